@@ -12,7 +12,7 @@
 #if defined(__CUDACC__)
 #define PV_LAUNCH(kernel, grid, block, ...) kernel<<<(grid), (block)>>>(__VA_ARGS__)
 #else
-#include "cuda_cpu/launch.h"
+#include "cuda_cpu/launch.h"  // from platform/
 #define PV_LAUNCH(kernel, grid, block, ...) \
   ::cuda_cpu::launch(#kernel, kernel, (grid), (block), __VA_ARGS__)
 #endif
