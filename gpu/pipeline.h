@@ -1,0 +1,14 @@
+// Entry of the GPU pipeline: runs one frame's stages as its settings demand.
+#pragma once
+
+#include "gpu/render_settings.h"
+
+namespace pv {
+
+// `source` and `output` are device addresses of `settings.height` rows of
+// `settings.width` pixels of `settings.stride` floats. The source buffer may
+// be used as a work buffer. All work goes to the default stream; the caller
+// checks cudaGetLastError and waits for the stream.
+void runPipelineCUDA(float* source, float* output, RenderSettings settings);
+
+}  // namespace pv
