@@ -1,0 +1,88 @@
+// Print and display: stage switch, print bleach, corrector and refine
+// bands, print gamma and curve, display mapping, white balance and blend.
+#include "plugin/render_settings_fill.h"
+#include "plugin/settings_shared.h"
+
+namespace pv {
+
+namespace {
+
+// One channel of print gamma: 0.4 is the neutral exponent 1.0.
+void printGamma(double value, float pivot, float& exponent, float& scale, bool& on) {
+  on = value != 0.4;
+  if (on) {
+    exponent = toFloat(2.5 * value);
+    scale = bleachScale(pivot, exponent);
+  }
+}
+
+void fillPrintStock(ParamValues& params, RenderSettings& s) {
+  s.printBleachBypass = params.getBool("PrintBleachBypass");
+  if (s.printBleachBypass) {
+    const float pivot = toFloat(bleachPivot(params.getDouble("PrintBleachPivot")));
+    s.printBleachRed = toFloat(2.5 * params.getDouble("PrintBleachRed"));
+    s.printBleachGreen = toFloat(2.5 * params.getDouble("PrintBleachGreen"));
+    s.printBleachBlue = toFloat(2.5 * params.getDouble("PrintBleachBlue"));
+    s.printBleachScaleRed = bleachScale(pivot, s.printBleachRed);
+    s.printBleachScaleGreen = bleachScale(pivot, s.printBleachGreen);
+    s.printBleachScaleBlue = bleachScale(pivot, s.printBleachBlue);
+  }
+
+  CorrectorUnit* const units[4] = {&s.printSaturationUnit, &s.printHueUnit,
+                                   &s.printChromaUnit, &s.printVibranceUnit};
+  fillCorrector(params, CorrectorSide::kPrint, units);
+  s.printRefineOn =
+      fillRefineBands(params, CorrectorSide::kPrint, s.printRefine, kPrintRefineBands);
+
+  if (s.printProfileIndex == 1) {
+    // The custom print has neither print gamma nor print curve.
+    s.printCurvesOn = false;
+    s.printGammaRedOn = s.printGammaGreenOn = s.printGammaBlueOn = false;
+  } else {
+    const float pivot = toFloat(bleachPivot(params.getDouble("PrintGammaPivot")));
+    printGamma(params.getDouble("PrintGammaRed"), pivot, s.printGammaRed, s.printGammaScaleRed,
+               s.printGammaRedOn);
+    printGamma(params.getDouble("PrintGammaGreen"), pivot, s.printGammaGreen,
+               s.printGammaScaleGreen, s.printGammaGreenOn);
+    printGamma(params.getDouble("PrintGammaBlue"), pivot, s.printGammaBlue,
+               s.printGammaScaleBlue, s.printGammaBlueOn);
+    s.printCurvesOn = true;
+    s.printCurve = convertToneCurve(params, "PrintCurve");
+  }
+
+  s.printFilmicPivotR = filmicScale(params.getDouble("PrintFilmicPivotR"));
+  s.printFilmicSlopeR = toFloat(50.0 * params.getDouble("PrintFilmicSlopeR") + 2.0);
+}
+
+}  // namespace
+
+void fillPrintSide(ParamValues& params, RenderSettings& s) {
+  if (params.getBool("PrintDisplayBypass") || isDisplayReferred(s.colourSpace)) {
+    s.printDisplayBypass = true;
+    s.printProfileIndex = 0;
+    return;
+  }
+  s.printDisplayBypass = false;
+  s.printProfileIndex = params.getChoice("PrintProfile");
+
+  if (s.printProfileIndex != 0) {
+    fillPrintStock(params, s);
+  } else {
+    s.printBleachBypass = false;
+  }
+
+  s.adaptingLuminance = 100.0f;
+  s.printDminRed = toFloat(0.125 * params.getDouble("PrintDminRed"));
+  s.printDminGreen = toFloat(0.125 * params.getDouble("PrintDminGreen"));
+  s.printDminBlue = toFloat(0.125 * params.getDouble("PrintDminBlue"));
+  s.printLightsRed = toFloat(2.0 * params.getDouble("PrintLightsRed"));
+  s.printLightsGreen = toFloat(2.0 * params.getDouble("PrintLightsGreen"));
+  s.printLightsBlue = toFloat(2.0 * params.getDouble("PrintLightsBlue"));
+  convertCast(params.getInt("PrintCast"), s.printCast, s.printCastOn);
+  s.printTintGtoM = toFloat(0.6 * params.getDouble("PrintTintGtoM"));
+  s.printTintRtoC = toFloat(0.6 * params.getDouble("PrintTintRtoC"));
+  s.printSaturation = toFloat(params.getDouble("PrintSaturation"));
+  s.printBlend = toFloat(1.0 - params.getDouble("PrintBlend"));
+}
+
+}  // namespace pv
