@@ -6,9 +6,34 @@
 #   pv::cuda
 #       the CUDA runtime to link: the static runtime (cuda) or the stand-in (cpu).
 
+# The GPU architectures of the shipped bundle: machine code for each "-real"
+# entry, PTX for the "-virtual" one so newer GPUs can JIT it. The cpu flavour
+# uses the same list for the generated build information (BuildInfo.cmake),
+# since it mimics the shipped bundle. The pinned toolkit (scripts/cuda-toolkit)
+# is CUDA 13, which cannot target compute capability 6.1 or 7.0.
+set(PV_CUDA_ARCHITECTURES "75-real;80-real;86-real;87-virtual" CACHE STRING
+  "CUDA architectures of the bundle (CMAKE_CUDA_ARCHITECTURES syntax)")
+
 if(PV_FLAVOUR STREQUAL "cuda")
+  if(NOT DEFINED CMAKE_CUDA_ARCHITECTURES)
+    set(CMAKE_CUDA_ARCHITECTURES "${PV_CUDA_ARCHITECTURES}")
+  endif()
+  # The runtime is linked statically: the bundle must not depend on whichever
+  # libcudart the host machine (or the host application) happens to carry.
+  set(CMAKE_CUDA_RUNTIME_LIBRARY Static)
   enable_language(CUDA)
   find_package(CUDAToolkit REQUIRED)
+  if(NOT CMAKE_CUDA_ARCHITECTURES STREQUAL PV_CUDA_ARCHITECTURES)
+    message(FATAL_ERROR "CMAKE_CUDA_ARCHITECTURES (${CMAKE_CUDA_ARCHITECTURES}) "
+      "differs from PV_CUDA_ARCHITECTURES (${PV_CUDA_ARCHITECTURES}); set PV_CUDA_ARCHITECTURES only")
+  endif()
+  # Fast approximate transcendentals, division and square root with
+  # flush-to-zero, as the kernels are written for. ptxas reports every spill
+  # as a warning and -Werror makes it an error: the kernels run 1024-thread
+  # blocks, so a spill means a kernel outgrew its 64-register budget.
+  # Register counts are checked on the linked bundle (Bundle.cmake).
+  add_compile_options("$<$<COMPILE_LANGUAGE:CUDA>:--use_fast_math>"
+                      "$<$<COMPILE_LANGUAGE:CUDA>:--ptxas-options=-warn-spills,-Werror>")
   add_library(pv_cuda INTERFACE)
   target_link_libraries(pv_cuda INTERFACE CUDA::cudart_static)
   add_library(pv::cuda ALIAS pv_cuda)

@@ -1,0 +1,63 @@
+# The OpenFX bundle:
+#
+#   pv_add_ofx_bundle(<target>
+#     [NAME <name>]              bundle name, default PallisundVellResolveCUDA
+#     [SOURCES <files>...]       C++ sources of the module itself
+#     [GPU_SOURCES <files.cu>...]  GPU sources (see pv_gpu_sources)
+#     [LIBRARIES <targets>...])  linked privately, with pv::cuda and pv::build_info
+#
+# builds <build>/<name>.ofx.bundle/Contents/Linux-x86-64/<name>.ofx, a module
+# that exports exactly OfxGetNumberOfPlugins and OfxGetPlugin (version node
+# OFX_1.0) and nothing else, so a host never binds to our internals or to the
+# statically linked CUDA runtime. The two entry points are pulled from the
+# linked libraries even when no source of the module itself refers to them.
+#
+# cuda flavour: the CUDA runtime is linked statically and NVML is never
+# linked (it is loaded at run time); after the link every kernel is checked
+# against the 64-register budget of a 1024-thread block
+# (scripts/check-kernel-budget), and a bundle that fails is removed.
+# cpu flavour: the stand-in runtime is a shared library found through the
+# build tree's RPATH, so the headless host can dlopen the bundle in place.
+
+set(PV_BUNDLE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ofx_exports.map)
+set(PV_KERNEL_BUDGET_CHECK ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-kernel-budget)
+
+if(PV_FLAVOUR STREQUAL "cuda")
+  find_program(PV_CUOBJDUMP cuobjdump HINTS ${CUDAToolkit_BIN_DIR} REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+
+function(pv_add_ofx_bundle target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "NAME" "SOURCES;GPU_SOURCES;LIBRARIES")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pv_add_ofx_bundle: unexpected arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_NAME)
+    set(ARG_NAME PallisundVellResolveCUDA)
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/${ARG_NAME}.ofx.bundle/Contents/Linux-x86-64)
+
+  add_library(${target} MODULE ${ARG_SOURCES})
+  if(ARG_GPU_SOURCES)
+    pv_gpu_sources(${target} ${ARG_GPU_SOURCES})
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} pv::cuda pv::build_info)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_NAME}
+    PREFIX ""
+    SUFFIX ".ofx"
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    LINK_DEPENDS ${PV_BUNDLE_VERSION_SCRIPT})
+  target_link_options(${target} PRIVATE
+    "LINKER:--version-script=${PV_BUNDLE_VERSION_SCRIPT}"
+    "LINKER:--no-undefined"
+    "LINKER:--undefined=OfxGetPlugin"
+    "LINKER:--undefined=OfxGetNumberOfPlugins")
+
+  if(PV_FLAVOUR STREQUAL "cuda")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${Python3_EXECUTABLE} ${PV_KERNEL_BUDGET_CHECK}
+              --cuobjdump ${PV_CUOBJDUMP} --delete-on-failure $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
