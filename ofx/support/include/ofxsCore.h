@@ -7,6 +7,7 @@
 // ignore statuses and let them travel.
 
 #include <ofxCore.h>
+#include <ofxGPURender.h>
 #include <ofxImageEffect.h>
 #include <ofxMemory.h>
 #include <ofxMessage.h>
@@ -39,6 +40,7 @@ enum BitDepthEnum {
   eBitDepthUShort,
   eBitDepthHalf,
   eBitDepthFloat,
+  eBitDepthCustom,  // a depth this layer has no name for
 };
 
 enum PixelComponentEnum {
@@ -46,6 +48,7 @@ enum PixelComponentEnum {
   ePixelComponentRGBA,
   ePixelComponentRGB,
   ePixelComponentAlpha,
+  ePixelComponentCustom,  // components this layer has no name for
 };
 
 enum RenderSafetyEnum {
