@@ -18,6 +18,8 @@
 # (scripts/check-kernel-budget), and a bundle that fails is removed.
 # cpu flavour: the stand-in runtime is a shared library found through the
 # build tree's RPATH, so the headless host can dlopen the bundle in place.
+# libstdc++ stays a dynamic dependency, as plug-ins normally have it: hosts
+# load their own, and the export map keeps our C++ symbols out of their way.
 
 set(PV_BUNDLE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ofx_exports.map)
 set(PV_KERNEL_BUDGET_CHECK ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-kernel-budget)
@@ -37,6 +39,12 @@ function(pv_add_ofx_bundle target)
   endif()
   set(dir ${CMAKE_BINARY_DIR}/${ARG_NAME}.ofx.bundle/Contents/Linux-x86-64)
 
+  if(NOT ARG_SOURCES AND NOT ARG_GPU_SOURCES)
+    # Everything comes from LIBRARIES; CMake still wants one source.
+    set(ARG_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${target}_bundle.cpp)
+    file(CONFIGURE OUTPUT ${ARG_SOURCES}
+      CONTENT "// The bundle's code comes from its libraries.\n")
+  endif()
   add_library(${target} MODULE ${ARG_SOURCES})
   if(ARG_GPU_SOURCES)
     pv_gpu_sources(${target} ${ARG_GPU_SOURCES})
