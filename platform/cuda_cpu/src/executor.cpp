@@ -1,0 +1,347 @@
+// The kernel executor: configuration checks, a pool of worker threads that
+// run blocks in parallel, and the threads of a block, either as a plain loop
+// or, once the kernel reaches __syncthreads, as fibers.
+//
+// Each block first runs its thread 0 as a fiber. If that thread finishes
+// without reaching a barrier, the kernel has no barrier on this path and the
+// other threads run as a plain loop, which costs no more than a function
+// call each. If thread 0 stops at a barrier, every thread of the block gets a
+// fiber and the block advances barrier by barrier. A thread that reaches a
+// barrier its block-mates never reach fails the launch.
+#include "cuda_cpu/launch.h"
+#include "state.h"
+
+#include <boost/context/fiber.hpp>
+
+#include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xmmintrin.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+CUDA_CPU_API __thread uint3 threadIdx;
+CUDA_CPU_API __thread uint3 blockIdx;
+CUDA_CPU_API __thread dim3 blockDim;
+CUDA_CPU_API __thread dim3 gridDim;
+
+namespace cuda_cpu {
+namespace {
+
+namespace ctx = boost::context;
+
+// Flush-to-zero and denormals-are-zero, as the GPU code is built.
+constexpr unsigned kFlushDenormals = 0x8040;
+
+// __syncthreads reached by a thread that runs in the plain loop: its block
+// has threads that finished without reaching that barrier.
+struct PartialBarrier {};
+
+// ------------------------------------------------------------ fiber stacks
+// Stacks are reused per OS thread, so a block of 1024 fibers costs no system
+// call once the thread has run one such block. A guard page turns an
+// overflow into a fault instead of corrupting a neighbour.
+class StackPool {
+ public:
+  static constexpr size_t kSize = 128 * 1024;
+
+  ctx::stack_context take() {
+    if (!free_.empty()) {
+      ctx::stack_context s = free_.back();
+      free_.pop_back();
+      return s;
+    }
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* base = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) throw std::bad_alloc();
+    mprotect(base, page, PROT_NONE);
+    ctx::stack_context s;
+    s.size = kSize;
+    s.sp = static_cast<char*>(base) + kSize;
+    return s;
+  }
+  void give(const ctx::stack_context& s) { free_.push_back(s); }
+
+ private:
+  std::vector<ctx::stack_context> free_;
+};
+
+thread_local StackPool tStacks;
+
+struct PooledStack {
+  ctx::stack_context allocate() { return tStacks.take(); }
+  void deallocate(ctx::stack_context& s) noexcept { tStacks.give(s); }
+};
+
+// ----------------------------------------------------------- block threads
+struct SimThread {
+  uint3 index{};
+  ctx::fiber fiber;
+  ctx::fiber* scheduler = nullptr;  // lives in the fiber's own frame
+  bool started = false;
+  bool finished = false;
+  bool atBarrier = false;
+  std::exception_ptr error;
+};
+
+// The simulated thread running as a fiber on this OS thread, if any.
+thread_local SimThread* tCurrent = nullptr;
+
+struct Job {
+  const char* name;
+  dim3 grid, block;
+  const KernelThunks* thunks;
+  uint64_t total;
+  std::atomic<uint64_t> next{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  uint64_t done = 0;  // guarded by mutex
+  int users = 0;      // workers holding the job, guarded by mutex
+  std::string failure;
+};
+
+void startFiber(SimThread& t, const KernelThunks& thunks) {
+  t.started = true;
+  t.fiber = ctx::fiber(std::allocator_arg, PooledStack(), [&t, &thunks](ctx::fiber&& scheduler) {
+    t.scheduler = &scheduler;
+    try {
+      thunks.runThread(thunks.context);
+    } catch (const ctx::detail::forced_unwind&) {
+      throw;
+    } catch (...) {
+      t.error = std::current_exception();
+    }
+    t.finished = true;
+    return std::move(scheduler);
+  });
+}
+
+void resumeFiber(SimThread& t) {
+  threadIdx = t.index;
+  t.atBarrier = false;
+  tCurrent = &t;
+  t.fiber = std::move(t.fiber).resume();
+  tCurrent = nullptr;
+}
+
+std::string where(const uint3& block) {
+  return "block (" + std::to_string(block.x) + "," + std::to_string(block.y) + "," + std::to_string(block.z) + ")";
+}
+
+std::string describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+std::string runBlockThreads(Job& job, uint64_t linear, std::vector<SimThread>& threads);
+
+// Runs one block; returns an empty string or what went wrong. Fibers still
+// suspended (a failed block) are unwound before the launch can end.
+std::string runBlock(Job& job, uint64_t linear) {
+  thread_local std::vector<SimThread> threads;
+  std::string failure = runBlockThreads(job, linear, threads);
+  threads.clear();
+  return failure;
+}
+
+std::string runBlockThreads(Job& job, uint64_t linear, std::vector<SimThread>& threads) {
+  const dim3 g = job.grid;
+  blockIdx = uint3{static_cast<unsigned>(linear % g.x), static_cast<unsigned>((linear / g.x) % g.y),
+                   static_cast<unsigned>(linear / (uint64_t(g.x) * g.y))};
+  blockDim = job.block;
+  gridDim = job.grid;
+  const KernelThunks& thunks = *job.thunks;
+  const unsigned n = job.block.x * job.block.y * job.block.z;
+
+  threads.resize(n);
+  unsigned linearThread = 0;
+  for (unsigned z = 0; z < job.block.z; ++z)
+    for (unsigned y = 0; y < job.block.y; ++y)
+      for (unsigned x = 0; x < job.block.x; ++x) threads[linearThread++].index = uint3{x, y, z};
+
+  startFiber(threads[0], thunks);
+  resumeFiber(threads[0]);
+  if (threads[0].error) return describe(threads[0].error);
+  if (threads[0].finished) {
+    try {
+      thunks.runThreads(thunks.context, 1);
+    } catch (const PartialBarrier&) {
+      return "__syncthreads reached by only part of " + where(blockIdx) + " (thread 0 finished without it)";
+    } catch (...) {
+      return describe(std::current_exception());
+    }
+    return {};
+  }
+
+  for (unsigned i = 1; i < n; ++i) {
+    startFiber(threads[i], thunks);
+    resumeFiber(threads[i]);
+  }
+  for (;;) {
+    unsigned waiting = 0, finished = 0;
+    for (SimThread& t : threads) {
+      if (t.error) return describe(t.error);  // unwinds the suspended fibers
+      waiting += t.atBarrier;
+      finished += t.finished;
+    }
+    if (waiting == 0) return {};
+    if (finished > 0)
+      return "__syncthreads reached by only part of " + where(blockIdx) + " (" + std::to_string(waiting) + " of " +
+             std::to_string(n) + " threads)";
+    for (SimThread& t : threads) resumeFiber(t);
+  }
+}
+
+// Claims and runs blocks of the job until none is left.
+void runBlocks(Job& job) {
+  for (;;) {
+    const uint64_t b = job.next.fetch_add(1);
+    if (b >= job.total) return;
+    std::string failure;
+    try {
+      failure = runBlock(job, b);
+    } catch (...) {
+      failure = describe(std::current_exception());
+    }
+    std::lock_guard lock(job.mutex);
+    if (!failure.empty() && job.failure.empty()) job.failure = std::move(failure);
+    if (++job.done == job.total) job.changed.notify_all();
+  }
+}
+
+// ------------------------------------------------------------------- pool
+class Pool {
+ public:
+  Pool() {
+    cpu_set_t set;
+    unsigned cpus = 1;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = static_cast<unsigned>(CPU_COUNT(&set));
+    // The launching thread works too.
+    const unsigned workers = cpus > 1 ? cpus - 1 : 1;
+    for (unsigned i = 0; i < workers; ++i) std::thread([this] { work(); }).detach();
+  }
+
+  void submit(Job& job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(&job);
+    }
+    wake_.notify_all();
+  }
+
+  void withdraw(Job& job) {
+    std::lock_guard lock(mutex_);
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+      if (*it == &job) {
+        jobs_.erase(it);
+        return;
+      }
+  }
+
+ private:
+  void work() {
+    _mm_setcsr(_mm_getcsr() | kFlushDenormals);
+    for (;;) {
+      Job* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !jobs_.empty(); });
+        job = jobs_.front();
+        if (job->next.load() >= job->total) {  // nothing left to claim: stop offering it
+          jobs_.pop_front();
+          continue;
+        }
+        std::lock_guard jobLock(job->mutex);
+        ++job->users;
+      }
+      runBlocks(*job);
+      std::lock_guard jobLock(job->mutex);
+      --job->users;
+      job->changed.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job*> jobs_;
+};
+
+Pool& pool() {
+  static Pool* p = new Pool;  // its threads live as long as the process
+  return *p;
+}
+
+bool validConfiguration(const dim3& grid, const dim3& block) {
+  if (block.x < 1 || block.y < 1 || block.z < 1 || grid.x < 1 || grid.y < 1 || grid.z < 1) return false;
+  if (block.x > 1024 || block.y > 1024 || block.z > 64) return false;
+  if (uint64_t(block.x) * block.y * block.z > 1024) return false;
+  return grid.x <= 2147483647u && grid.y <= 65535 && grid.z <= 65535;
+}
+
+}  // namespace
+
+void execute(const char* name, dim3 grid, dim3 block, const KernelThunks& thunks) {
+  const bool valid = validConfiguration(grid, block);
+  if (recordingOn()) {
+    control::Event e{};
+    e.kind = control::Event::Launch;
+    e.name = name;
+    e.grid = grid;
+    e.block = block;
+    e.arguments = thunks.formatArguments(thunks.context);
+    e.rejected = !valid;
+    record(std::move(e));
+  }
+  if (!valid) {
+    setError(cudaErrorInvalidConfiguration);
+    return;
+  }
+
+  Job job;
+  job.name = name;
+  job.grid = grid;
+  job.block = block;
+  job.thunks = &thunks;
+  job.total = uint64_t(grid.x) * grid.y * grid.z;
+
+  // The kernel sees this thread's indices and shared memory; keep the
+  // caller's own values and floating-point mode intact around the blocks.
+  const unsigned csr = _mm_getcsr();
+  const uint3 savedThread = threadIdx, savedBlock = blockIdx;
+  const dim3 savedBlockDim = blockDim, savedGridDim = gridDim;
+  _mm_setcsr(csr | kFlushDenormals);
+  if (job.total > 1) pool().submit(job);
+  runBlocks(job);
+  _mm_setcsr(csr);
+  threadIdx = savedThread, blockIdx = savedBlock, blockDim = savedBlockDim, gridDim = savedGridDim;
+  if (job.total > 1) {
+    pool().withdraw(job);
+    std::unique_lock lock(job.mutex);
+    job.changed.wait(lock, [&] { return job.done == job.total && job.users == 0; });
+  }
+  if (!job.failure.empty()) {
+    std::fprintf(stderr, "cuda_cpu: kernel %s failed: %s\n", name, job.failure.c_str());
+    setError(cudaErrorLaunchFailure);
+  }
+}
+
+}  // namespace cuda_cpu
+
+void __syncthreads() {
+  using namespace cuda_cpu;
+  SimThread* self = tCurrent;
+  if (!self) throw PartialBarrier{};
+  self->atBarrier = true;
+  *self->scheduler = std::move(*self->scheduler).resume();
+}

@@ -1,0 +1,257 @@
+// Device memory: host heap blocks with bookkeeping, so that pointer
+// attributes, copies and frees can be checked as the driver would.
+#include "state.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace cuda_cpu {
+namespace {
+
+struct Allocation {
+  size_t bytes;
+  int device;
+};
+
+struct Memory {
+  std::mutex mutex;
+  std::map<const char*, Allocation> blocks;  // by start address
+  size_t liveBytes = 0;
+};
+
+Memory& memory() {
+  static Memory* m = new Memory;  // outlives every static destructor that may free
+  return *m;
+}
+
+// The allocation holding [p, p + bytes), or none. Caller holds the lock.
+const std::pair<const char* const, Allocation>* findBlock(Memory& m, const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  auto it = m.blocks.upper_bound(c);
+  if (it == m.blocks.begin()) return nullptr;
+  --it;
+  const size_t offset = static_cast<size_t>(c - it->first);
+  if (offset > it->second.bytes || bytes > it->second.bytes - offset) return nullptr;
+  if (offset == it->second.bytes && bytes == 0 && it->second.bytes != 0) return nullptr;
+  return &*it;
+}
+
+bool deviceSide(int kind, bool dst) {
+  switch (kind) {
+    case cudaMemcpyHostToDevice: return dst;
+    case cudaMemcpyDeviceToHost: return !dst;
+    case cudaMemcpyDeviceToDevice: return true;
+    default: return false;
+  }
+}
+
+cudaError_t checkedCopy(void* dst, const void* src, size_t count, cudaMemcpyKind kind) {
+  if (kind < cudaMemcpyHostToHost || kind > cudaMemcpyDefault) return cudaErrorInvalidMemcpyDirection;
+  if (count == 0) return cudaSuccess;
+  if (!dst || !src) return cudaErrorInvalidValue;
+  {
+    Memory& m = memory();
+    std::lock_guard lock(m.mutex);
+    if (deviceSide(kind, true) && !findBlock(m, dst, count)) return cudaErrorInvalidValue;
+    if (deviceSide(kind, false) && !findBlock(m, src, count)) return cudaErrorInvalidValue;
+  }
+  std::memmove(dst, src, count);
+  return cudaSuccess;
+}
+
+}  // namespace
+
+bool isDeviceRange(const void* p, size_t bytes) {
+  Memory& m = memory();
+  std::lock_guard lock(m.mutex);
+  return findBlock(m, p, bytes) != nullptr;
+}
+
+}  // namespace cuda_cpu
+
+using namespace cuda_cpu;
+
+cudaError_t cudaMalloc(void** devPtr, size_t size) {
+  if (!devPtr) return setError(cudaErrorInvalidValue);
+  bool fail = false;
+  int device = currentDevice();
+  {
+    Platform& p = platform();
+    std::lock_guard lock(p.mutex);
+    if (p.allocationsUntilFailure > 0 && --p.allocationsUntilFailure == 0) fail = true;
+  }
+  void* block = nullptr;
+  if (!fail && size > 0) {
+    // 256-byte alignment, as the driver guarantees; filled with NaN so that
+    // reading memory nobody wrote shows in the results.
+    block = std::aligned_alloc(256, (size + 255) / 256 * 256);
+    if (!block) fail = true;
+    else std::memset(block, 0xff, size);
+  }
+  control::Event e{};
+  e.kind = control::Event::Malloc;
+  e.bytes = size;
+  e.failed = fail;
+  if (fail) {
+    *devPtr = nullptr;
+    if (recordingOn()) record(e);
+    return setError(cudaErrorMemoryAllocation);
+  }
+  if (block) {
+    Memory& m = memory();
+    std::lock_guard lock(m.mutex);
+    m.blocks[static_cast<const char*>(block)] = Allocation{size, device};
+    m.liveBytes += size;
+  }
+  *devPtr = block;
+  e.pointer = block;
+  if (recordingOn()) record(e);
+  return cudaSuccess;
+}
+
+cudaError_t cudaFree(void* devPtr) {
+  if (!devPtr) return cudaSuccess;
+  bool known = false;
+  {
+    Memory& m = memory();
+    std::lock_guard lock(m.mutex);
+    auto it = m.blocks.find(static_cast<const char*>(devPtr));
+    if (it != m.blocks.end()) {
+      known = true;
+      m.liveBytes -= it->second.bytes;
+      m.blocks.erase(it);
+    }
+  }
+  if (recordingOn()) {
+    control::Event e{};
+    e.kind = control::Event::Free;
+    e.pointer = devPtr;
+    e.failed = !known;
+    record(e);
+  }
+  if (!known) return setError(cudaErrorInvalidValue);
+  std::free(devPtr);
+  return cudaSuccess;
+}
+
+cudaError_t cudaMemset(void* devPtr, int value, size_t count) {
+  cudaError_t result = cudaSuccess;
+  if (count != 0) {
+    if (!isDeviceRange(devPtr, count)) result = cudaErrorInvalidValue;
+    else std::memset(devPtr, value, count);
+  }
+  if (recordingOn()) {
+    control::Event e{};
+    e.kind = control::Event::Memset;
+    e.pointer = devPtr;
+    e.bytes = count;
+    e.failed = result != cudaSuccess;
+    record(e);
+  }
+  return setError(result);
+}
+
+cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count, cudaStream_t) {
+  return cudaMemset(devPtr, value, count);
+}
+
+cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind kind) {
+  const cudaError_t result = checkedCopy(dst, src, count, kind);
+  if (recordingOn()) {
+    control::Event e{};
+    e.kind = control::Event::Memcpy;
+    e.pointer = dst;
+    e.source = src;
+    e.bytes = count;
+    e.copyKind = kind;
+    e.failed = result != cudaSuccess;
+    record(e);
+  }
+  return setError(result);
+}
+
+cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count, cudaMemcpyKind kind, cudaStream_t) {
+  return cudaMemcpy(dst, src, count, kind);
+}
+
+cudaError_t cudaMemcpy2D(void* dst, size_t dpitch, const void* src, size_t spitch, size_t width, size_t height,
+                         cudaMemcpyKind kind) {
+  if (width > dpitch || width > spitch) return setError(cudaErrorInvalidValue);
+  for (size_t row = 0; row < height; ++row) {
+    const cudaError_t e = cudaMemcpy(static_cast<char*>(dst) + row * dpitch,
+                                     static_cast<const char*>(src) + row * spitch, width, kind);
+    if (e != cudaSuccess) return e;
+  }
+  return cudaSuccess;
+}
+
+cudaError_t cudaCpuCopyToSymbol(void* symbol, size_t symbolSize, const void* src, size_t count, size_t offset,
+                                cudaMemcpyKind kind) {
+  if (kind != cudaMemcpyHostToDevice && kind != cudaMemcpyDeviceToDevice && kind != cudaMemcpyDefault)
+    return setError(cudaErrorInvalidMemcpyDirection);
+  if (offset > symbolSize || count > symbolSize - offset) return setError(cudaErrorInvalidValue);
+  if (count) std::memmove(static_cast<char*>(symbol) + offset, src, count);
+  return cudaSuccess;
+}
+
+cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const void* ptr) {
+  if (!attributes) return setError(cudaErrorInvalidValue);
+  Memory& m = memory();
+  std::lock_guard lock(m.mutex);
+  if (ptr) {
+    if (const auto* block = findBlock(m, ptr, 0)) {
+      *attributes = cudaPointerAttributes{cudaMemoryTypeDevice, block->second.device, const_cast<void*>(ptr),
+                                          nullptr};
+      return cudaSuccess;
+    }
+  }
+  // Memory CUDA does not know: unregistered host memory (CUDA 11 and later).
+  *attributes = cudaPointerAttributes{cudaMemoryTypeUnregistered, cudaInvalidDeviceId, nullptr,
+                                      const_cast<void*>(ptr)};
+  return cudaSuccess;
+}
+
+cudaError_t cudaDeviceSynchronize() { return cudaSuccess; }  // every launch and copy has already finished
+cudaError_t cudaStreamSynchronize(cudaStream_t) { return cudaSuccess; }
+
+namespace cuda_cpu::control {
+
+size_t liveAllocations() {
+  Memory& m = memory();
+  std::lock_guard lock(m.mutex);
+  return m.blocks.size();
+}
+
+size_t liveBytes() {
+  Memory& m = memory();
+  std::lock_guard lock(m.mutex);
+  return m.liveBytes;
+}
+
+}  // namespace cuda_cpu::control
+
+namespace cuda_cpu::detail {
+
+SumOutcome beginDeviceSum(const float* plane, size_t count) {
+  SumOutcome outcome = SumOutcome::Run;
+  {
+    Platform& p = platform();
+    std::lock_guard lock(p.mutex);
+    if (p.sumsUntilFailure > 0 && --p.sumsUntilFailure == 0)
+      outcome = p.sumFailure == control::SumFailure::BadAlloc ? SumOutcome::BadAlloc : SumOutcome::SystemError;
+  }
+  if (outcome == SumOutcome::Run && count > 0 && !isDeviceRange(plane, count * sizeof(float)))
+    outcome = SumOutcome::IllegalAddress;
+  if (recordingOn()) {
+    control::Event e{};
+    e.kind = control::Event::DeviceSum;
+    e.pointer = plane;
+    e.bytes = count;
+    e.failed = outcome != SumOutcome::Run;
+    record(e);
+  }
+  return outcome;
+}
+
+}  // namespace cuda_cpu::detail

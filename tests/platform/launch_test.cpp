@@ -1,0 +1,202 @@
+// The executor: shared-memory tiles with a barrier, grid-stride coverage,
+// configuration checks, concurrency and the floating-point mode.
+#include <gtest/gtest.h>
+
+#include <cuda_runtime.h>
+
+#include <cfloat>
+#include <thread>
+#include <vector>
+#include <xmmintrin.h>
+
+#include "cuda_cpu/control.h"
+#include "gpu/launch.h"
+
+namespace {
+
+// A 32x32 tile transpose through a padded shared tile: the barrier makes
+// every thread's load visible to the thread that stores it.
+__global__ void transposeTile(const float* src, float* dst, int width, int height) {
+  __shared__ float tile[32][33];
+  unsigned x = blockIdx.x * 32 + threadIdx.x;
+  unsigned y = blockIdx.y * 32 + threadIdx.y;
+  if (x < unsigned(width) && y < unsigned(height)) tile[threadIdx.y][threadIdx.x] = src[y * width + x];
+  __syncthreads();
+  x = blockIdx.y * 32 + threadIdx.x;
+  y = blockIdx.x * 32 + threadIdx.y;
+  if (x < unsigned(height) && y < unsigned(width)) dst[y * height + x] = tile[threadIdx.x][threadIdx.y];
+}
+
+__global__ void countGridStride(int* hits, int n) {
+  for (int i = blockIdx.x * blockDim.x + threadIdx.x; i < n; i += blockDim.x * gridDim.x) hits[i] += 1;
+}
+
+__global__ void addOne(float* data, int n) {
+  const int i = blockIdx.x * blockDim.x + threadIdx.x;
+  if (i < n) data[i] += 1.0f;
+}
+
+__global__ void halve(float* data) { data[threadIdx.x] *= 0.5f; }
+
+// Threads leaveFrom..leaveTo-1 leave before the barrier the others wait at.
+__global__ void partialBarrier(float* data, int leaveFrom, int leaveTo) {
+  const int i = threadIdx.x;
+  if (i >= leaveFrom && i < leaveTo) return;
+  __syncthreads();
+  data[i] = 1.0f;
+}
+
+template <class T>
+T* deviceAlloc(size_t n) {
+  T* p = nullptr;
+  EXPECT_EQ(cudaMalloc(&p, n * sizeof(T)), cudaSuccess);
+  return p;
+}
+
+class Launch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cuda_cpu::control::reset();
+    cudaGetLastError();
+  }
+};
+
+TEST_F(Launch, SharedTileTransposeWithBarrier) {
+  for (auto [w, h] : {std::pair{33, 17}, {1, 1}, {1000, 3}}) {
+    std::vector<float> in(size_t(w) * h);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = float(i);
+    float* src = deviceAlloc<float>(in.size());
+    float* dst = deviceAlloc<float>(in.size());
+    cudaMemcpy(src, in.data(), in.size() * 4, cudaMemcpyHostToDevice);
+    PV_LAUNCH(transposeTile, dim3(divUp(w, 32), divUp(h, 32)), dim3(32, 32), src, dst, w, h);
+    ASSERT_EQ(cudaGetLastError(), cudaSuccess);
+    std::vector<float> out(in.size());
+    cudaMemcpy(out.data(), dst, out.size() * 4, cudaMemcpyDeviceToHost);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(out[size_t(x) * h + y], in[size_t(y) * w + x]) << w << "x" << h;
+    cudaFree(src);
+    cudaFree(dst);
+  }
+}
+
+TEST_F(Launch, GridStrideOnOneBlockCoversEveryElement) {
+  for (int n : {1, 1023, 1024, 2047}) {
+    int* hits = deviceAlloc<int>(n);
+    cudaMemset(hits, 0, n * sizeof(int));
+    PV_LAUNCH(countGridStride, 1, 1024, hits, n);
+    std::vector<int> out(n);
+    cudaMemcpy(out.data(), hits, n * sizeof(int), cudaMemcpyDeviceToHost);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(out[i], 1) << "n=" << n << " element " << i;
+    cudaFree(hits);
+  }
+}
+
+TEST_F(Launch, RejectedConfigurationRunsNothingAndSetsTheError) {
+  struct Case {
+    dim3 grid, block;
+  };
+  const Case cases[] = {
+      {dim3(1), dim3(1025)},         {dim3(1), dim3(32, 33)},    {dim3(1), dim3(1, 1025)},
+      {dim3(1), dim3(1, 1, 65)},     {dim3(1), dim3(0)},         {dim3(0), dim3(32)},
+      {dim3(1, 65536), dim3(32)},    {dim3(1, 1, 65536), dim3(32)},
+  };
+  float* data = deviceAlloc<float>(2048);
+  cudaMemset(data, 0, 2048 * sizeof(float));
+  cuda_cpu::control::startRecording();
+  for (const Case& c : cases) {
+    PV_LAUNCH(addOne, c.grid, c.block, data, 2048);
+    EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidConfiguration)
+        << c.grid.x << "," << c.grid.y << "," << c.grid.z << " / " << c.block.x << "," << c.block.y << ","
+        << c.block.z;
+  }
+  const auto log = cuda_cpu::control::recording();
+  ASSERT_EQ(log.size(), std::size(cases));
+  for (const auto& e : log) EXPECT_TRUE(e.rejected);
+  std::vector<float> out(2048);
+  cudaMemcpy(out.data(), data, out.size() * 4, cudaMemcpyDeviceToHost);
+  for (float v : out) ASSERT_EQ(v, 0.0f);
+
+  // The largest accepted shapes run.
+  PV_LAUNCH(addOne, dim3(2), dim3(1024), data, 2048);
+  PV_LAUNCH(addOne, dim3(1), dim3(16, 1, 64), data, 2048);
+  EXPECT_EQ(cudaGetLastError(), cudaSuccess);
+  cudaFree(data);
+}
+
+TEST_F(Launch, ConcurrentLaunchesFromTwoHostThreadsAreIndependent) {
+  static constexpr int n = 1 << 16;
+  auto work = [](float start, std::vector<float>* result) {
+    std::vector<float> host(n, start);
+    float* d = nullptr;
+    cudaMalloc(&d, n * sizeof(float));
+    cudaMemcpy(d, host.data(), n * sizeof(float), cudaMemcpyHostToDevice);
+    for (int r = 0; r < 50; ++r) PV_LAUNCH(addOne, divUp(n, 256), 256, d, n);
+    result->resize(n);
+    cudaMemcpy(result->data(), d, n * sizeof(float), cudaMemcpyDeviceToHost);
+    cudaFree(d);
+  };
+  std::vector<float> a, b;
+  std::thread ta(work, 0.0f, &a), tb(work, 1000.0f, &b);
+  ta.join();
+  tb.join();
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(a[i], 50.0f);
+    ASSERT_EQ(b[i], 1050.0f);
+  }
+}
+
+TEST_F(Launch, BarrierReachedByPartOfABlockFailsTheLaunch) {
+  float* data = deviceAlloc<float>(64);
+  struct Case {
+    int leaveFrom, leaveTo;
+    cudaError_t expected;
+  };
+  const Case cases[] = {
+      {40, 64, cudaErrorLaunchFailure},  // thread 0 waits at the barrier: found among the fibers
+      {0, 1, cudaErrorLaunchFailure},    // thread 0 leaves, the rest wait: found in the plain loop
+      {0, 64, cudaSuccess},              // nobody reaches it
+      {64, 64, cudaSuccess},             // everybody does
+  };
+  for (const Case& c : cases) {
+    PV_LAUNCH(partialBarrier, 2, 64, data, c.leaveFrom, c.leaveTo);
+    EXPECT_EQ(cudaGetLastError(), c.expected) << c.leaveFrom << ".." << c.leaveTo;
+  }
+  cudaFree(data);
+}
+
+TEST_F(Launch, KernelsFlushDenormalsAndTheCallerKeepsItsMode) {
+  const unsigned before = _mm_getcsr();
+  std::vector<float> host(64, FLT_MIN);  // halving it gives a denormal
+  float* d = deviceAlloc<float>(host.size());
+  cudaMemcpy(d, host.data(), host.size() * 4, cudaMemcpyHostToDevice);
+  PV_LAUNCH(halve, 1, 64, d);
+  cudaMemcpy(host.data(), d, host.size() * 4, cudaMemcpyDeviceToHost);
+  for (float v : host) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(_mm_getcsr(), before);
+  cudaFree(d);
+}
+
+TEST_F(Launch, RecordsKernelNameShapeAndArguments) {
+  float* d = deviceAlloc<float>(4);
+  struct Params {
+    float a[3];
+  };
+  cuda_cpu::control::startRecording();
+  PV_LAUNCH(addOne, dim3(1, 2, 3), dim3(4), d, 4);
+  cuda_cpu::control::stopRecording();
+  const auto log = cuda_cpu::control::recording();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].kind, cuda_cpu::control::Event::Launch);
+  EXPECT_EQ(log[0].name, "addOne");
+  EXPECT_EQ(log[0].grid.y, 2u);
+  EXPECT_EQ(log[0].grid.z, 3u);
+  EXPECT_EQ(log[0].block.x, 4u);
+  ASSERT_EQ(log[0].arguments.size(), 2u);
+  EXPECT_EQ(log[0].arguments[1], "4");
+  EXPECT_EQ(cuda_cpu::detail::formatArgument(1.5f), "1.5");
+  EXPECT_EQ(cuda_cpu::detail::formatArgument(true), "true");
+  EXPECT_EQ(cuda_cpu::detail::formatArgument(Params{}), "<struct 12 bytes>");
+  cudaFree(d);
+}
+
+}  // namespace
