@@ -138,7 +138,9 @@ TEST(CorrectorSettings, ZoneModes) {
       EXPECT_FLOAT_EQ(u.sat.zoneLow, static_cast<float>(2 * c.low));
       EXPECT_FLOAT_EQ(u.sat.zoneLowRange, 16.0f);
     }
-    if (c.high != 0.5) EXPECT_FLOAT_EQ(u.sat.zoneHighRange, 0.0625f);
+    if (c.high != 0.5) {
+      EXPECT_FLOAT_EQ(u.sat.zoneHighRange, 0.0625f);
+    }
     EXPECT_EQ(p.wasRead("SatZoneLowRange"), c.low != 0.5);
   }
 
