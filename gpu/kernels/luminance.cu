@@ -9,10 +9,8 @@ namespace {
 constexpr int kRgba = 4;
 
 __device__ __forceinline__ void compressPixel(float* io, float* dst, int i, float luma) {
-  const float k = pv::lumaCompressGain(luma);
-  const float r = pv::lumaScale(io[i + 0], k);
-  const float g = pv::lumaScale(io[i + 1], k);
-  const float b = pv::lumaScale(io[i + 2], k);
+  float r = io[i + 0], g = io[i + 1], b = io[i + 2];
+  pv::lumaScaleRgb(r, g, b, pv::lumaCompressGain(luma));
   io[i + 0] = r;
   io[i + 1] = g;
   io[i + 2] = b;
@@ -33,12 +31,12 @@ __device__ __forceinline__ void expandWithRow(const float* __restrict__ src, flo
                                               int height, pv::LumaRow row) {
   const int i = pv::pixelOffset(width, height, kRgba);
   if (i < 0) return;
-  const float r = src[i + 0], g = src[i + 1], b = src[i + 2], a = src[i + 3];
-  const float k = pv::lumaExpandGain(pv::lumaOf(row, r, g, b));
-  dst[i + 0] = pv::lumaScale(r, k);
-  dst[i + 1] = pv::lumaScale(g, k);
-  dst[i + 2] = pv::lumaScale(b, k);
-  dst[i + 3] = a;
+  float r = src[i + 0], g = src[i + 1], b = src[i + 2];
+  pv::lumaScaleRgb(r, g, b, pv::lumaExpandGain(pv::lumaOf(row, r, g, b)));
+  dst[i + 0] = r;
+  dst[i + 1] = g;
+  dst[i + 2] = b;
+  dst[i + 3] = src[i + 3];
 }
 
 }  // namespace

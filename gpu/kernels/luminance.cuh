@@ -78,4 +78,11 @@ __host__ __device__ inline float lumaScale(float v, float k) {
   return clamp(v * k, -FLT_MAX, FLT_MAX);
 }
 
+// Scales one pixel's R, G, B in place by a compress or expand gain.
+__host__ __device__ inline void lumaScaleRgb(float& r, float& g, float& b, float k) {
+  r = lumaScale(r, k);
+  g = lumaScale(g, k);
+  b = lumaScale(b, k);
+}
+
 }  // namespace pv
