@@ -35,20 +35,24 @@ const std::vector<Gamut> kGamuts = {
 // The shoulder: identity up to mid grey, a natural-log curve above it.
 double compressCurve(double y) { return y <= 0.18 ? y : 0.183516696 * std::log(1.0 + 284.357788 * y) - 0.545768857; }
 
-std::vector<float> compressed(const Gamut& g, const std::vector<float>& img, std::vector<float>* ioAfter = nullptr) {
-  DeviceImage io(img), dst(std::vector<float>(img.size(), -3.0f));
+// Runs a compress or expand kernel over `img` as one row into a fresh
+// second image; `firstAfter` receives what is left in the first image.
+template <class First>
+std::vector<float> run(void (*kernel)(First*, float*, int, int), const std::vector<float>& img,
+                       std::vector<float>* firstAfter = nullptr) {
+  DeviceImage first(img), dst(std::vector<float>(img.size(), -3.0f));
   const int n = static_cast<int>(img.size() / 4);
-  PV_LAUNCH(g.compress, pvtest::pixelGrid(n, 1), pvtest::pixelBlock(), io.get(), dst.get(), n, 1);
-  if (ioAfter) *ioAfter = io.read();
+  PV_LAUNCH(kernel, pvtest::pixelGrid(n, 1), pvtest::pixelBlock(), first.get(), dst.get(), n, 1);
+  if (firstAfter) *firstAfter = first.read();
   return dst.read();
 }
 
+std::vector<float> compressed(const Gamut& g, const std::vector<float>& img, std::vector<float>* ioAfter = nullptr) {
+  return run(g.compress, img, ioAfter);
+}
+
 std::vector<float> expanded(const Gamut& g, const std::vector<float>& img, std::vector<float>* srcAfter = nullptr) {
-  DeviceImage src(img), dst(std::vector<float>(img.size(), -3.0f));
-  const int n = static_cast<int>(img.size() / 4);
-  PV_LAUNCH(g.expand, pvtest::pixelGrid(n, 1), pvtest::pixelBlock(), src.get(), dst.get(), n, 1);
-  if (srcAfter) *srcAfter = src.read();
-  return dst.read();
+  return run(g.expand, img, srcAfter);
 }
 
 TEST(LumaCompress, FollowsTheShoulderAndKeepsChannelRatios) {
