@@ -56,12 +56,18 @@ std::vector<double> gaussian2d(const std::vector<double>& p, int w, int h, doubl
 }
 
 TEST(SeparableBlur, ConstantImageStaysConstant) {
-  const int w = 33, h = 17;
-  for (float sigma : {0.4f, 3.2f, 12.8f}) {
-    const auto out = blurChannel(std::vector<float>(static_cast<size_t>(w * h) * 4, 0.7f), w, h, 1, sigma);
-    // Wide sigmas put the recursion's poles near 1, so rounding builds up a
-    // little more there.
-    for (size_t i = 1; i < out.size(); i += 4) ASSERT_NEAR(out[i], 0.7f, 1e-5f) << "sigma " << sigma << " at " << i;
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{33, 17}, Size{1, 1}, Size{1000, 3}}) {
+    for (float sigma : {0.4f, 3.2f, 12.8f}) {
+      const auto out = blurChannel(std::vector<float>(static_cast<size_t>(s.w * s.h) * 4, 0.7f), s.w, s.h, 1, sigma);
+      // Wide sigmas put the recursion's poles near 1, so rounding builds up
+      // a little more there.
+      for (size_t i = 1; i < out.size(); i += 4) {
+        ASSERT_NEAR(out[i], 0.7f, 1e-5f) << s.w << "x" << s.h << " sigma " << sigma << " at " << i;
+      }
+    }
   }
 }
 
