@@ -1,0 +1,191 @@
+// Render and identity through the host.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bundle_fixture.h"
+#include "cuda_cpu/control.h"
+
+namespace {
+
+using pvtest::LoadedPlugin;
+
+constexpr int kWidth = 5, kHeight = 3;
+
+ofxhost::RenderRequest frame() {
+  ofxhost::RenderRequest r;
+  r.width = kWidth;
+  r.height = kHeight;
+  for (int i = 0; i < kWidth * kHeight * 4; ++i) r.source.push_back(0.01f * i - 0.3f);
+  return r;
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(BundleRender, RefusedRenders) {
+  struct Case {
+    const char* what;
+    void (*change)(ofxhost::RenderRequest&);
+    OfxStatus status;
+  };
+  const Case cases[] = {
+      {"half-float output", [](ofxhost::RenderRequest& r) { r.outputImage.depth = kOfxBitDepthHalf; },
+       kOfxStatErrUnsupported},
+      {"8-bit output", [](ofxhost::RenderRequest& r) { r.outputImage.depth = kOfxBitDepthByte; },
+       kOfxStatErrUnsupported},
+      {"RGB output",
+       [](ofxhost::RenderRequest& r) { r.outputImage.components = kOfxImageComponentRGB; },
+       kOfxStatErrUnsupported},
+      {"alpha output",
+       [](ofxhost::RenderRequest& r) { r.outputImage.components = kOfxImageComponentAlpha; },
+       kOfxStatErrUnsupported},
+      {"no CUDA", [](ofxhost::RenderRequest& r) { r.cudaEnabled = false; }, kOfxStatErrUnsupported},
+      {"source at proxy scale", [](ofxhost::RenderRequest& r) { r.sourceImage.renderScaleX = 0.5; },
+       kOfxStatFailed},
+      {"source half-float", [](ofxhost::RenderRequest& r) { r.sourceImage.depth = kOfxBitDepthHalf; },
+       kOfxStatErrImageFormat},
+      {"source RGB",
+       [](ofxhost::RenderRequest& r) { r.sourceImage.components = kOfxImageComponentRGB; },
+       kOfxStatErrImageFormat},
+      {"source missing", [](ofxhost::RenderRequest& r) { r.sourceImage.present = false; },
+       kOfxStatFailed},
+      {"source of other bounds",
+       [](ofxhost::RenderRequest& r) { r.sourceImage.bounds = OfxRectI{1, 0, kWidth + 1, kHeight}; },
+       kOfxStatErrImageFormat},
+      {"padded output rows",
+       [](ofxhost::RenderRequest& r) { r.outputImage.rowBytes = kWidth * 16 + 64; },
+       kOfxStatErrImageFormat},
+      {"padded source rows",
+       [](ofxhost::RenderRequest& r) { r.sourceImage.rowBytes = kWidth * 16 + 64; },
+       kOfxStatErrImageFormat},
+  };
+  for (const Case& c : cases) {
+    LoadedPlugin p;
+    auto i = p.create();
+    ofxhost::RenderRequest r = frame();
+    c.change(r);
+    const ofxhost::RenderResult result = i->render(r);
+    EXPECT_EQ(ofxhost::statusName(result.status), ofxhost::statusName(c.status)) << c.what;
+    EXPECT_EQ(result.imagesFetched, result.imagesReleased) << c.what;
+    EXPECT_TRUE(result.sourceGuardIntact && result.outputGuardIntact) << c.what;
+    if (c.status == kOfxStatErrUnsupported && std::string(c.what) != "no CUDA") {
+      EXPECT_EQ(result.imagesFetched, 0) << c.what;
+    }
+  }
+}
+
+TEST(BundleRender, PassThroughCopiesTheFrameExactly) {
+  struct Case {
+    const char* what;
+    ofxhost::HostFlag stream;
+    std::map<std::string, double> saved;
+  };
+  const Case cases[] = {
+      {"neutral settings", ofxhost::HostFlag::True, {}},
+      {"host not ready", ofxhost::HostFlag::False, {{"Exposure", 0.5}, {"CameraStock", 2}}},
+      // Until the pipeline's stages land, a graded frame passes through too.
+      {"graded frame", ofxhost::HostFlag::True, {{"Exposure", 0.5}}},
+  };
+  for (const Case& c : cases) {
+    ofxhost::HostOptions options;
+    options.cudaStreamSupported = c.stream;
+    LoadedPlugin p(options);
+    auto i = p.create(c.saved);
+    const ofxhost::RenderRequest r = frame();
+    cuda_cpu::control::startRecording();
+    const ofxhost::RenderResult result = i->render(r);
+    cuda_cpu::control::stopRecording();
+    ASSERT_EQ(result.status, kOfxStatOK) << c.what;
+    EXPECT_TRUE(sameBits(result.output, r.source)) << c.what;
+    EXPECT_TRUE(result.sourceGuardIntact && result.outputGuardIntact) << c.what;
+    EXPECT_EQ(result.imagesReleased, 2) << c.what;
+
+    std::size_t copied = 0;
+    for (const auto& e : cuda_cpu::control::recording()) {
+      // The host's own uploads and downloads are not device to device.
+      if (e.kind == cuda_cpu::control::Event::Memcpy && e.copyKind == cudaMemcpyDeviceToDevice) {
+        EXPECT_FALSE(e.failed) << c.what;
+        copied += e.bytes;
+      }
+    }
+    EXPECT_EQ(copied, std::size_t(kWidth) * kHeight * 16) << c.what;
+  }
+}
+
+TEST(BundleRender, IdentityReadsTheSevenValuesAtTheActionsTime) {
+  LoadedPlugin p;
+  auto i = p.create();
+  const OfxRectI window{0, 0, 8, 8};
+  const ofxhost::IdentityResult neutral = i->isIdentity(0.0, window);
+  EXPECT_TRUE(neutral.identity);
+  EXPECT_EQ(neutral.clip, "Source");
+
+  // Exposure animated to 0 at frame 10 only.
+  ASSERT_EQ(i->setSilently("Exposure", ofxhost::Value::number(0.4), 0.0), kOfxStatOK);
+  ASSERT_EQ(i->setSilently("Exposure", ofxhost::Value::number(0.0), 10.0), kOfxStatOK);
+  ASSERT_EQ(i->setSilently("Exposure", ofxhost::Value::number(0.4), 20.0), kOfxStatOK);
+  i->clearReads();
+  EXPECT_TRUE(i->isIdentity(10.0, window).identity);
+  ASSERT_FALSE(i->reads().empty());
+  for (const ofxhost::ParamRead& read : i->reads()) {
+    ASSERT_TRUE(read.time.has_value()) << read.name;
+    EXPECT_EQ(*read.time, 10.0) << read.name;
+  }
+  EXPECT_FALSE(i->isIdentity(0.0, window).identity);
+}
+
+TEST(BundleRender, IdentityTable) {
+  struct Case {
+    const char* what;
+    std::map<std::string, double> values;
+    bool identity;
+  };
+  const Case cases[] = {
+      {"ensemble 2.9, detail bypassed", {{"EnsemblePitch", 2.9}}, true},
+      {"ensemble 3.0, detail on", {{"PitchBypass", 0}}, true},
+      {"ensemble 2.9, detail on", {{"EnsemblePitch", 2.9}, {"PitchBypass", 0}}, false},
+      {"camera stock", {{"CameraStock", 1}}, false},
+      {"print stage", {{"PrintDisplayBypass", 0}}, false},
+      {"halation on", {{"HalationBypass", 0}}, false},
+      {"halation on with zero breadth", {{"HalationBypass", 0}, {"HalationBreadth", 0.0}}, false},
+      {"soft clip", {{"SoftClips", 1}}, false},
+  };
+  for (const Case& c : cases) {
+    LoadedPlugin p;
+    auto i = p.create(c.values);
+    EXPECT_EQ(i->isIdentity(0.0, {0, 0, 8, 8}).identity, c.identity) << c.what;
+  }
+}
+
+TEST(BundleRender, RenderReadsEachParameterOnceAtTheRendersTime) {
+  LoadedPlugin p;
+  auto i = p.create({{"PrintDisplayBypass", 0}, {"PrintProfile", 3}, {"ColorRefine", 1}});
+  ofxhost::RenderRequest r = frame();
+  r.time = 7.0;
+  i->setTime(2.0);
+  i->clearReads();
+  ASSERT_EQ(i->render(r).status, kOfxStatOK);
+  std::map<std::string, int> count;
+  for (const ofxhost::ParamRead& read : i->reads()) {
+    ++count[read.name];
+    ASSERT_TRUE(read.time.has_value()) << read.name;
+    EXPECT_EQ(*read.time, 7.0) << read.name;
+  }
+  for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name;
+  EXPECT_EQ(count.count("CameraStock"), 1u);
+  for (const char* camera : {"NegCast", "Develop", "ColorCorrection", "ColorRefine",
+                             "VellBleachBypass", "ToneCurves", "VellDminRed"}) {
+    EXPECT_EQ(count.count(camera), 0u) << "read without a camera stock: " << camera;
+  }
+  for (const char* never : {"VellDminRGB", "PrintDminRGB", "PrintLightsRGB", "ProcessLinear",
+                            "DisplayGamutOutputIntent", "nameload", "pathload"}) {
+    EXPECT_EQ(count.count(never), 0u) << never;
+  }
+  EXPECT_EQ(count.count("PrintRefineSevenSatStrength"), 1u);
+}
+
+}  // namespace
