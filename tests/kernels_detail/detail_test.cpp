@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "gpu/kernels/detail.h"
@@ -39,18 +40,20 @@ TEST(DetailKernels, PitchSharpAddsOneWeightedDifferenceInOneRounding) {
 }
 
 TEST(DetailKernels, CopyYCopiesOneChannelBitForBit) {
-  const int w = 33, h = 17;
-  auto img = pvtest::noise(static_cast<size_t>(w * h) * 4, -1.0f, 1.0f);
-  img[1] = std::nanf("");
-  img[5] = kInf;
-  img[9] = -kInf;
-  DeviceImage io(img);
-  PV_LAUNCH(CopyY, pvtest::rowGrid(w, h), pvtest::rowBlock(), io.get() + 1, io.get() + 3, w, h, 4);
-  const auto out = io.read();
-  for (size_t p = 0; p < img.size() / 4; ++p) {
-    ASSERT_EQ(std::memcmp(&out[p * 4 + 3], &img[p * 4 + 1], sizeof(float)), 0) << "pixel " << p;
-    for (int c = 0; c < 3; ++c) {
-      if (!std::isnan(img[p * 4 + c])) ASSERT_EQ(out[p * 4 + c], img[p * 4 + c]) << "pixel " << p;
+  // Rows narrower than one block and rows spanning two.
+  for (const auto [w, h] : {std::pair{33, 17}, std::pair{1100, 2}}) {
+    auto img = pvtest::noise(static_cast<size_t>(w * h) * 4, -1.0f, 1.0f);
+    img[1] = std::nanf("");
+    img[5] = kInf;
+    img[9] = -kInf;
+    DeviceImage io(img);
+    PV_LAUNCH(CopyY, pvtest::rowGrid(w, h), pvtest::rowBlock(), io.get() + 1, io.get() + 3, w, h, 4);
+    const auto out = io.read();
+    for (size_t p = 0; p < img.size() / 4; ++p) {
+      ASSERT_EQ(std::memcmp(&out[p * 4 + 3], &img[p * 4 + 1], sizeof(float)), 0) << "pixel " << p;
+      for (int c = 0; c < 3; ++c) {
+        if (!std::isnan(img[p * 4 + c])) ASSERT_EQ(out[p * 4 + c], img[p * 4 + c]) << "pixel " << p;
+      }
     }
   }
 }
