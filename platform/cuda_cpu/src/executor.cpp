@@ -44,12 +44,16 @@ constexpr unsigned kFlushDenormals = 0x8040;
 struct PartialBarrier {};
 
 // ------------------------------------------------------------ fiber stacks
-// Stacks are reused per OS thread, so a block of 1024 fibers costs no system
+// Stacks are kept per OS thread, so a block of 1024 fibers costs no system
 // call once the thread has run one such block. A guard page turns an
 // overflow into a fault instead of corrupting a neighbour.
 class StackPool {
  public:
-  static constexpr size_t kSize = 128 * 1024;
+  static constexpr size_t kSize = 64 * 1024;
+
+  ~StackPool() {
+    for (const ctx::stack_context& s : free_) munmap(static_cast<char*>(s.sp) - s.size, s.size);
+  }
 
   ctx::stack_context take() {
     if (!free_.empty()) {
@@ -57,10 +61,9 @@ class StackPool {
       free_.pop_back();
       return s;
     }
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     void* base = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED) throw std::bad_alloc();
-    mprotect(base, page, PROT_NONE);
+    mprotect(base, static_cast<size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE);
     ctx::stack_context s;
     s.size = kSize;
     s.sp = static_cast<char*>(base) + kSize;
@@ -72,26 +75,35 @@ class StackPool {
   std::vector<ctx::stack_context> free_;
 };
 
-thread_local StackPool tStacks;
-
 struct PooledStack {
-  ctx::stack_context allocate() { return tStacks.take(); }
-  void deallocate(ctx::stack_context& s) noexcept { tStacks.give(s); }
+  StackPool* pool;
+  ctx::stack_context allocate() { return pool->take(); }
+  void deallocate(ctx::stack_context& s) noexcept { pool->give(s); }
 };
 
 // ----------------------------------------------------------- block threads
+// One simulated thread of a block. Its fiber is kept for later blocks: after
+// running the kernel for one thread it waits, idle, for the next one, so a
+// kernel with barriers pays for four context switches per thread and no
+// fiber creation.
 struct SimThread {
   uint3 index{};
-  ctx::fiber fiber;
+  const KernelThunks* task = nullptr;
+  ctx::fiber fiber;                 // suspended: idle, or waiting at a barrier
   ctx::fiber* scheduler = nullptr;  // lives in the fiber's own frame
-  bool started = false;
   bool finished = false;
   bool atBarrier = false;
   std::exception_ptr error;
 };
 
+// What one OS thread keeps for running blocks. The stacks outlive the fibers.
+struct BlockThreads {
+  StackPool stacks;
+  std::vector<SimThread> threads = std::vector<SimThread>(1024);
+};
+
 // The simulated thread running as a fiber on this OS thread, if any.
-thread_local SimThread* tCurrent = nullptr;
+__thread SimThread* tCurrent __attribute__((tls_model("initial-exec"))) = nullptr;
 
 struct Job {
   const char* name;
@@ -106,23 +118,33 @@ struct Job {
   std::string failure;
 };
 
-void startFiber(SimThread& t, const KernelThunks& thunks) {
-  t.started = true;
-  t.fiber = ctx::fiber(std::allocator_arg, PooledStack(), [&t, &thunks](ctx::fiber&& scheduler) {
-    t.scheduler = &scheduler;
-    try {
-      thunks.runThread(thunks.context);
-    } catch (const ctx::detail::forced_unwind&) {
-      throw;
-    } catch (...) {
-      t.error = std::current_exception();
-    }
-    t.finished = true;
-    return std::move(scheduler);
-  });
+// Runs the thread's task from the start, in its fiber.
+void startThread(SimThread& t, StackPool& stacks, const KernelThunks& task, uint3 index) {
+  t.index = index;
+  t.task = &task;
+  t.finished = false;
+  t.atBarrier = false;
+  t.error = nullptr;
+  if (!t.fiber) {
+    t.fiber = ctx::fiber(std::allocator_arg, PooledStack{&stacks}, [&t](ctx::fiber&& scheduler) {
+      t.scheduler = &scheduler;
+      for (;;) {
+        try {
+          t.task->runThread(t.task->context);
+        } catch (const ctx::detail::forced_unwind&) {
+          throw;
+        } catch (...) {
+          t.error = std::current_exception();
+        }
+        t.finished = true;
+        scheduler = std::move(scheduler).resume();  // idle until the next task
+      }
+      return std::move(scheduler);
+    });
+  }
 }
 
-void resumeFiber(SimThread& t) {
+void resumeThread(SimThread& t) {
   threadIdx = t.index;
   t.atBarrier = false;
   tCurrent = &t;
@@ -144,18 +166,34 @@ std::string describe(std::exception_ptr error) {
   }
 }
 
-std::string runBlockThreads(Job& job, uint64_t linear, std::vector<SimThread>& threads);
-
-// Runs one block; returns an empty string or what went wrong. Fibers still
-// suspended (a failed block) are unwound before the launch can end.
-std::string runBlock(Job& job, uint64_t linear) {
-  thread_local std::vector<SimThread> threads;
-  std::string failure = runBlockThreads(job, linear, threads);
-  threads.clear();
-  return failure;
+std::string runFibers(BlockThreads& state, const KernelThunks& thunks, const dim3& block, unsigned n) {
+  std::vector<SimThread>& threads = state.threads;
+  unsigned linear = 1;
+  for (unsigned z = 0; z < block.z; ++z)
+    for (unsigned y = 0; y < block.y; ++y)
+      for (unsigned x = (y == 0 && z == 0) ? 1 : 0; x < block.x; ++x, ++linear) {
+        startThread(threads[linear], state.stacks, thunks, uint3{x, y, z});
+        resumeThread(threads[linear]);
+      }
+  for (;;) {
+    unsigned waiting = 0, finished = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      if (threads[i].error) return describe(threads[i].error);
+      waiting += threads[i].atBarrier;
+      finished += threads[i].finished;
+    }
+    if (waiting == 0) return {};
+    if (finished > 0)
+      return "__syncthreads reached by only part of " + where(blockIdx) + " (" + std::to_string(waiting) + " of " +
+             std::to_string(n) + " threads)";
+    for (unsigned i = 0; i < n; ++i) resumeThread(threads[i]);
+  }
 }
 
-std::string runBlockThreads(Job& job, uint64_t linear, std::vector<SimThread>& threads) {
+// Runs one block; returns an empty string or what went wrong.
+std::string runBlock(Job& job, uint64_t linear) {
+  thread_local BlockThreads state;
+  BlockThreads& local = state;
   const dim3 g = job.grid;
   blockIdx = uint3{static_cast<unsigned>(linear % g.x), static_cast<unsigned>((linear / g.x) % g.y),
                    static_cast<unsigned>(linear / (uint64_t(g.x) * g.y))};
@@ -164,43 +202,29 @@ std::string runBlockThreads(Job& job, uint64_t linear, std::vector<SimThread>& t
   const KernelThunks& thunks = *job.thunks;
   const unsigned n = job.block.x * job.block.y * job.block.z;
 
-  threads.resize(n);
-  unsigned linearThread = 0;
-  for (unsigned z = 0; z < job.block.z; ++z)
-    for (unsigned y = 0; y < job.block.y; ++y)
-      for (unsigned x = 0; x < job.block.x; ++x) threads[linearThread++].index = uint3{x, y, z};
-
-  startFiber(threads[0], thunks);
-  resumeFiber(threads[0]);
-  if (threads[0].error) return describe(threads[0].error);
-  if (threads[0].finished) {
+  // Thread 0 in a fiber tells whether this block needs fibers at all.
+  SimThread& first = local.threads[0];
+  startThread(first, local.stacks, thunks, uint3{0, 0, 0});
+  resumeThread(first);
+  std::string failure;
+  if (first.error) {
+    failure = describe(first.error);
+  } else if (first.finished) {
     try {
       thunks.runThreads(thunks.context, 1);
     } catch (const PartialBarrier&) {
-      return "__syncthreads reached by only part of " + where(blockIdx) + " (thread 0 finished without it)";
+      failure = "__syncthreads reached by only part of " + where(blockIdx) + " (thread 0 finished without it)";
     } catch (...) {
-      return describe(std::current_exception());
+      failure = describe(std::current_exception());
     }
-    return {};
+  } else {
+    failure = runFibers(local, thunks, job.block, n);
   }
-
-  for (unsigned i = 1; i < n; ++i) {
-    startFiber(threads[i], thunks);
-    resumeFiber(threads[i]);
-  }
-  for (;;) {
-    unsigned waiting = 0, finished = 0;
-    for (SimThread& t : threads) {
-      if (t.error) return describe(t.error);  // unwinds the suspended fibers
-      waiting += t.atBarrier;
-      finished += t.finished;
-    }
-    if (waiting == 0) return {};
-    if (finished > 0)
-      return "__syncthreads reached by only part of " + where(blockIdx) + " (" + std::to_string(waiting) + " of " +
-             std::to_string(n) + " threads)";
-    for (SimThread& t : threads) resumeFiber(t);
-  }
+  // A thread still inside the kernel (a failed block) is unwound now; its
+  // fiber is made afresh when next needed.
+  for (unsigned i = 0; i < n; ++i)
+    if (!local.threads[i].finished) local.threads[i].fiber = ctx::fiber();
+  return failure;
 }
 
 // Claims and runs blocks of the job until none is left.
