@@ -16,8 +16,10 @@ namespace pv {
 __device__ __forceinline__ float fexp2(float x) { return exp2f(x); }
 __device__ __forceinline__ float flog2(float x) { return __log2f(x); }
 __device__ __forceinline__ float fdiv(float a, float b) { return __fdividef(a, b); }
-__device__ __forceinline__ float frcp(float x) { return __frcp_rn(x); }
-__device__ __forceinline__ float fsqrt(float x) { return __fsqrt_rn(x); }
+// With --use_fast_math a plain reciprocal and sqrtf compile to the
+// approximate instructions; the _rn intrinsics would force IEEE rounding.
+__device__ __forceinline__ float frcp(float x) { return 1.0f / x; }
+__device__ __forceinline__ float fsqrt(float x) { return sqrtf(x); }
 __device__ __forceinline__ float fsin(float x) { return __sinf(x); }
 #else
 __host__ __device__ inline float fexp2(float x) { return ::exp2f(x); }
