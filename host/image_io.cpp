@@ -11,7 +11,11 @@ namespace ofxhost {
 
 RgbaImage readImage(const std::string& path)
 {
-    auto in = OIIO::ImageInput::open(path);
+    // Pixel values are taken as the file stores them: formats with straight
+    // alpha (PNG, TIFF) are not premultiplied on the way in or out.
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto in = OIIO::ImageInput::open(path, &config);
     if (!in) throw std::runtime_error("cannot read image '" + path + "': " + OIIO::geterror());
     const OIIO::ImageSpec& spec = in->spec();
     const int w = spec.width, h = spec.height, n = spec.nchannels;
@@ -54,6 +58,7 @@ void writeImage(const std::string& path, const RgbaImage& image)
     if (!out) throw std::runtime_error("cannot write image '" + path + "': " + OIIO::geterror());
     OIIO::ImageSpec spec(image.width, image.height, 4, format);
     spec.alpha_channel = 3;
+    spec.attribute("oiio:UnassociatedAlpha", 1);
     if (!out->open(path, spec)) throw std::runtime_error("cannot write image '" + path + "': " + out->geterror());
     if (!out->write_image(OIIO::TypeDesc::FLOAT, image.pixels.data()) || !out->close())
         throw std::runtime_error("cannot write image '" + path + "': " + out->geterror());
