@@ -1,0 +1,62 @@
+// The load-time probe of a bundle loaded by a separate host process whose
+// GPUs and NVML are scripted through the environment.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pv_build_info.h"
+
+namespace {
+
+// Runs `ofx-host run` on the bundle with the given environment settings and
+// returns the texts of the messages the new instance sent.
+std::vector<std::string> messagesWith(const std::string& environment) {
+  const std::string command = "env " + environment + " '" PV_OFX_HOST "' run '" PV_BUNDLE_PATH "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  if (status != 0) throw std::runtime_error(command + " failed with " + std::to_string(status));
+  std::vector<std::string> texts;
+  const nlohmann::json report = nlohmann::json::parse(output);
+  for (const auto& m : report.at("messages")) texts.push_back(m.at("text"));
+  return texts;
+}
+
+const std::string kCrash = " PLACING VELL ON A NODE TREE / TIMELINE MAY CRASH RESOLVE";
+
+std::string device(int major, int minor) {
+  return "cc=" + std::to_string(major) + "." + std::to_string(minor);
+}
+
+TEST(BundleProbe, ScriptedMachines) {
+  const int major = PV_MIN_COMPUTE_MAJOR, minor = PV_MIN_COMPUTE_MINOR;
+  const std::string below = minor > 0 ? device(major, minor - 1) : device(major - 1, 9);
+  struct Case {
+    std::string environment;
+    std::string message;  // empty: none
+  };
+  const Case cases[] = {
+      {"PV_CUDA_CPU_DEVICES='" + device(major, minor) + "'", ""},
+      {"PV_CUDA_CPU_DEVICES='" + below + "'",
+       "Vell : Vell found all GPUs to have processing deficiencies." + kCrash},
+      {"PV_CUDA_CPU_DEVICES='" + below + ";" + device(major, minor) + "'", ""},
+      {"PV_CUDA_CPU_DEVICES=''", "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
+      {"PV_CUDA_CPU_DEVICES='error=100'", "Vell : Vell is unable to detect a CUDA GPU device." + kCrash},
+      {"PV_NVML_FAKE='init=1'", "Vell : Vell is unable to initialise nVidia NVML." + kCrash},
+      {"PV_NVML_FAKE='shutdown=999'", "Vell : Vell is unable to shutdown nVidia NVML." + kCrash},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> expected =
+        c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message};
+    EXPECT_EQ(messagesWith(c.environment), expected) << c.environment;
+  }
+}
+
+}  // namespace
