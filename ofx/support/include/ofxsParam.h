@@ -238,70 +238,56 @@ class ValueParam : public Param {
   void deleteAllKeys();
 };
 
-class DoubleParam : public ValueParam {
+// Reading and writing the value of a one-dimensional parameter: the current
+// value, the value at a time, and writes. V is the C++ value type.
+template <class V>
+class TypedValueParam : public ValueParam {
  public:
-  DoubleParam(const std::string &name, OfxParamHandle h) : ValueParam(name, eDoubleParam, h) {}
-  void getValue(double &v) const;
-  double getValue() const;
-  void getValueAtTime(double t, double &v) const;
-  double getValueAtTime(double t) const;
-  void setValue(double v);
-  void setValueAtTime(double t, double v);
+  TypedValueParam(const std::string &name, ParamTypeEnum type, OfxParamHandle h) : ValueParam(name, type, h) {}
+  void getValue(V &v) const { v = getValue(); }
+  V getValue() const;
+  void getValueAtTime(double t, V &v) const { v = getValueAtTime(t); }
+  V getValueAtTime(double t) const;
+  void setValue(const V &v);
+  void setValueAtTime(double t, const V &v);
+  V getDefault() const;
+};
+
+extern template class TypedValueParam<double>;
+extern template class TypedValueParam<int>;
+extern template class TypedValueParam<bool>;
+extern template class TypedValueParam<std::string>;
+
+class DoubleParam : public TypedValueParam<double> {
+ public:
+  DoubleParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eDoubleParam, h) {}
   void getRange(double &min, double &max) const;
   void getDisplayRange(double &min, double &max) const;
-  double getDefault() const;
 };
 
-class IntParam : public ValueParam {
+class IntParam : public TypedValueParam<int> {
  public:
-  IntParam(const std::string &name, OfxParamHandle h) : ValueParam(name, eIntParam, h) {}
-  void getValue(int &v) const;
-  int getValue() const;
-  void getValueAtTime(double t, int &v) const;
-  int getValueAtTime(double t) const;
-  void setValue(int v);
-  void setValueAtTime(double t, int v);
+  IntParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eIntParam, h) {}
   void getRange(int &min, int &max) const;
   void getDisplayRange(int &min, int &max) const;
-  int getDefault() const;
 };
 
-class BooleanParam : public ValueParam {
+class BooleanParam : public TypedValueParam<bool> {
  public:
-  BooleanParam(const std::string &name, OfxParamHandle h) : ValueParam(name, eBooleanParam, h) {}
-  void getValue(bool &v) const;
-  bool getValue() const;
-  void getValueAtTime(double t, bool &v) const;
-  bool getValueAtTime(double t) const;
-  void setValue(bool v);
-  void setValueAtTime(double t, bool v);
-  bool getDefault() const;
+  BooleanParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eBooleanParam, h) {}
 };
 
-class ChoiceParam : public ValueParam {
+// The value is the index of the option.
+class ChoiceParam : public TypedValueParam<int> {
  public:
-  ChoiceParam(const std::string &name, OfxParamHandle h) : ValueParam(name, eChoiceParam, h) {}
-  void getValue(int &v) const;
-  int getValue() const;
-  void getValueAtTime(double t, int &v) const;
-  int getValueAtTime(double t) const;
-  void setValue(int v);
-  void setValueAtTime(double t, int v);
+  ChoiceParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eChoiceParam, h) {}
   int getNOptions() const;
   std::string getOption(int ix) const;
-  int getDefault() const;
 };
 
-class StringParam : public ValueParam {
+class StringParam : public TypedValueParam<std::string> {
  public:
-  StringParam(const std::string &name, OfxParamHandle h) : ValueParam(name, eStringParam, h) {}
-  void getValue(std::string &v) const;
-  std::string getValue() const;
-  void getValueAtTime(double t, std::string &v) const;
-  std::string getValueAtTime(double t) const;
-  void setValue(const std::string &v);
-  void setValueAtTime(double t, const std::string &v);
-  std::string getDefault() const;
+  StringParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eStringParam, h) {}
 };
 
 class PushButtonParam : public Param {

@@ -237,37 +237,76 @@ void ValueParam::deleteAllKeys() { check(suite().paramDeleteAllKeys(_handle), "k
 
 // Values of one dimension: the getters pass a pointer, the setters the value
 // itself, as the variadic suite functions expect. Booleans and choices travel
-// as int, strings as char pointers owned by the host.
+// as int, strings as char pointers (owned by the host when read).
 namespace {
 template <class V>
-V getRaw(OfxParamHandle h, const std::string &name) {
-  V v{};
-  check(suite().paramGetValue(h, &v), "value of '" + name + "'");
-  return v;
+struct Wire {
+  using Out = V;
+  using In = V;
+  static V from(Out v) { return v; }
+  static In to(const V &v) { return v; }
+  static V fromDefault(const PropertySet &p);
+};
+template <>
+struct Wire<bool> {
+  using Out = int;
+  using In = int;
+  static bool from(int v) { return v != 0; }
+  static int to(bool v) { return v ? 1 : 0; }
+  static bool fromDefault(const PropertySet &p) { return p.propGetInt(kOfxParamPropDefault) != 0; }
+};
+template <>
+struct Wire<std::string> {
+  using Out = char *;
+  using In = const char *;
+  static std::string from(const char *v) { return v ? std::string(v) : std::string(); }
+  static const char *to(const std::string &v) { return v.c_str(); }
+  static std::string fromDefault(const PropertySet &p) { return p.propGetString(kOfxParamPropDefault); }
+};
+template <>
+double Wire<double>::fromDefault(const PropertySet &p) {
+  return p.propGetDouble(kOfxParamPropDefault);
 }
-template <class V>
-V getRawAt(OfxParamHandle h, double t, const std::string &name) {
-  V v{};
-  check(suite().paramGetValueAtTime(h, t, &v), "value of '" + name + "'");
-  return v;
+template <>
+int Wire<int>::fromDefault(const PropertySet &p) {
+  return p.propGetInt(kOfxParamPropDefault);
 }
-template <class V>
-void setRaw(OfxParamHandle h, V v, const std::string &name) {
-  check(suite().paramSetValue(h, v), "setting '" + name + "'");
-}
-template <class V>
-void setRawAt(OfxParamHandle h, double t, V v, const std::string &name) {
-  check(suite().paramSetValueAtTime(h, t, v), "setting '" + name + "'");
-}
-std::string str(const char *s) { return s ? std::string(s) : std::string(); }
 }  // namespace
 
-void DoubleParam::getValue(double &v) const { v = getRaw<double>(_handle, _name); }
-double DoubleParam::getValue() const { return getRaw<double>(_handle, _name); }
-void DoubleParam::getValueAtTime(double t, double &v) const { v = getRawAt<double>(_handle, t, _name); }
-double DoubleParam::getValueAtTime(double t) const { return getRawAt<double>(_handle, t, _name); }
-void DoubleParam::setValue(double v) { setRaw<double>(_handle, v, _name); }
-void DoubleParam::setValueAtTime(double t, double v) { setRawAt<double>(_handle, t, v, _name); }
+template <class V>
+V TypedValueParam<V>::getValue() const {
+  typename Wire<V>::Out v{};
+  check(suite().paramGetValue(_handle, &v), "value of '" + _name + "'");
+  return Wire<V>::from(v);
+}
+
+template <class V>
+V TypedValueParam<V>::getValueAtTime(double t) const {
+  typename Wire<V>::Out v{};
+  check(suite().paramGetValueAtTime(_handle, t, &v), "value of '" + _name + "'");
+  return Wire<V>::from(v);
+}
+
+template <class V>
+void TypedValueParam<V>::setValue(const V &v) {
+  check(suite().paramSetValue(_handle, Wire<V>::to(v)), "setting '" + _name + "'");
+}
+
+template <class V>
+void TypedValueParam<V>::setValueAtTime(double t, const V &v) {
+  check(suite().paramSetValueAtTime(_handle, t, Wire<V>::to(v)), "setting '" + _name + "'");
+}
+
+template <class V>
+V TypedValueParam<V>::getDefault() const {
+  return Wire<V>::fromDefault(_props);
+}
+
+template class TypedValueParam<double>;
+template class TypedValueParam<int>;
+template class TypedValueParam<bool>;
+template class TypedValueParam<std::string>;
+
 void DoubleParam::getRange(double &min, double &max) const {
   min = _props.propGetDouble(kOfxParamPropMin);
   max = _props.propGetDouble(kOfxParamPropMax);
@@ -276,14 +315,7 @@ void DoubleParam::getDisplayRange(double &min, double &max) const {
   min = _props.propGetDouble(kOfxParamPropDisplayMin);
   max = _props.propGetDouble(kOfxParamPropDisplayMax);
 }
-double DoubleParam::getDefault() const { return _props.propGetDouble(kOfxParamPropDefault); }
 
-void IntParam::getValue(int &v) const { v = getRaw<int>(_handle, _name); }
-int IntParam::getValue() const { return getRaw<int>(_handle, _name); }
-void IntParam::getValueAtTime(double t, int &v) const { v = getRawAt<int>(_handle, t, _name); }
-int IntParam::getValueAtTime(double t) const { return getRawAt<int>(_handle, t, _name); }
-void IntParam::setValue(int v) { setRaw<int>(_handle, v, _name); }
-void IntParam::setValueAtTime(double t, int v) { setRawAt<int>(_handle, t, v, _name); }
 void IntParam::getRange(int &min, int &max) const {
   min = _props.propGetInt(kOfxParamPropMin);
   max = _props.propGetInt(kOfxParamPropMax);
@@ -292,35 +324,9 @@ void IntParam::getDisplayRange(int &min, int &max) const {
   min = _props.propGetInt(kOfxParamPropDisplayMin);
   max = _props.propGetInt(kOfxParamPropDisplayMax);
 }
-int IntParam::getDefault() const { return _props.propGetInt(kOfxParamPropDefault); }
 
-void BooleanParam::getValue(bool &v) const { v = getRaw<int>(_handle, _name) != 0; }
-bool BooleanParam::getValue() const { return getRaw<int>(_handle, _name) != 0; }
-void BooleanParam::getValueAtTime(double t, bool &v) const { v = getRawAt<int>(_handle, t, _name) != 0; }
-bool BooleanParam::getValueAtTime(double t) const { return getRawAt<int>(_handle, t, _name) != 0; }
-void BooleanParam::setValue(bool v) { setRaw<int>(_handle, v ? 1 : 0, _name); }
-void BooleanParam::setValueAtTime(double t, bool v) { setRawAt<int>(_handle, t, v ? 1 : 0, _name); }
-bool BooleanParam::getDefault() const { return _props.propGetInt(kOfxParamPropDefault) != 0; }
-
-void ChoiceParam::getValue(int &v) const { v = getRaw<int>(_handle, _name); }
-int ChoiceParam::getValue() const { return getRaw<int>(_handle, _name); }
-void ChoiceParam::getValueAtTime(double t, int &v) const { v = getRawAt<int>(_handle, t, _name); }
-int ChoiceParam::getValueAtTime(double t) const { return getRawAt<int>(_handle, t, _name); }
-void ChoiceParam::setValue(int v) { setRaw<int>(_handle, v, _name); }
-void ChoiceParam::setValueAtTime(double t, int v) { setRawAt<int>(_handle, t, v, _name); }
 int ChoiceParam::getNOptions() const { return _props.propGetDimension(kOfxParamPropChoiceOption); }
 std::string ChoiceParam::getOption(int ix) const { return _props.propGetString(kOfxParamPropChoiceOption, ix); }
-int ChoiceParam::getDefault() const { return _props.propGetInt(kOfxParamPropDefault); }
-
-void StringParam::getValue(std::string &v) const { v = str(getRaw<char *>(_handle, _name)); }
-std::string StringParam::getValue() const { return str(getRaw<char *>(_handle, _name)); }
-void StringParam::getValueAtTime(double t, std::string &v) const { v = str(getRawAt<char *>(_handle, t, _name)); }
-std::string StringParam::getValueAtTime(double t) const { return str(getRawAt<char *>(_handle, t, _name)); }
-void StringParam::setValue(const std::string &v) { setRaw<const char *>(_handle, v.c_str(), _name); }
-void StringParam::setValueAtTime(double t, const std::string &v) {
-  setRawAt<const char *>(_handle, t, v.c_str(), _name);
-}
-std::string StringParam::getDefault() const { return _props.propGetString(kOfxParamPropDefault); }
 
 ParamSet::~ParamSet() = default;
 
