@@ -15,19 +15,13 @@
 # cuda flavour: the CUDA runtime is linked statically and NVML is never
 # linked (it is loaded at run time); after the link every kernel is checked
 # against the 64-register budget of a 1024-thread block
-# (scripts/check-kernel-budget), and a bundle that fails is removed.
+# (pv_check_kernel_budget), and a bundle that fails is removed.
 # cpu flavour: the stand-in runtime is a shared library found through the
 # build tree's RPATH, so the headless host can dlopen the bundle in place.
 # libstdc++ stays a dynamic dependency, as plug-ins normally have it: hosts
 # load their own, and the export map keeps our C++ symbols out of their way.
 
 set(PV_BUNDLE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ofx_exports.map)
-set(PV_KERNEL_BUDGET_CHECK ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-kernel-budget)
-
-if(PV_FLAVOUR STREQUAL "cuda")
-  find_program(PV_CUOBJDUMP cuobjdump HINTS ${CUDAToolkit_BIN_DIR} REQUIRED)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-endif()
 
 function(pv_add_ofx_bundle target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "NAME" "SOURCES;GPU_SOURCES;LIBRARIES")
@@ -61,11 +55,5 @@ function(pv_add_ofx_bundle target)
     "LINKER:--no-undefined"
     "LINKER:--undefined=OfxGetPlugin"
     "LINKER:--undefined=OfxGetNumberOfPlugins")
-
-  if(PV_FLAVOUR STREQUAL "cuda")
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${Python3_EXECUTABLE} ${PV_KERNEL_BUDGET_CHECK}
-              --cuobjdump ${PV_CUOBJDUMP} --delete-on-failure $<TARGET_FILE:${target}>
-      VERBATIM)
-  endif()
+  pv_check_kernel_budget(${target})
 endfunction()

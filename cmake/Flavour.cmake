@@ -5,6 +5,9 @@
 #       flavour, by g++ as C++ against platform/cuda_cpu in the cpu flavour.
 #   pv::cuda
 #       the CUDA runtime to link: the static runtime (cuda) or the stand-in (cpu).
+#   pv_check_kernel_budget(<target>)
+#       cuda flavour: checks the kernels in the target's output after each
+#       build (pv_gpu_sources and pv_add_ofx_bundle call it); no-op in cpu.
 
 # The GPU architectures of the shipped bundle: machine code for each "-real"
 # entry, PTX for the "-virtual" one so newer GPUs can JIT it. The cpu flavour
@@ -38,8 +41,30 @@ if(PV_FLAVOUR STREQUAL "cuda")
   target_link_libraries(pv_cuda INTERFACE CUDA::cudart_static)
   add_library(pv::cuda ALIAS pv_cuda)
 
+  find_program(PV_CUOBJDUMP cuobjdump HINTS ${CUDAToolkit_BIN_DIR} REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(PV_KERNEL_BUDGET_CHECK ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-kernel-budget)
+
+  # After every archive or link of GPU code, each kernel of ours is held to
+  # the 1024-thread bound and the 64-register budget on every architecture
+  # (scripts/check-kernel-budget); a failing output is removed so the next
+  # build checks it again. Once per target.
+  function(pv_check_kernel_budget target)
+    get_target_property(type ${target} TYPE)
+    get_target_property(done ${target} PV_KERNEL_BUDGET_CHECKED)
+    if(done OR type STREQUAL "OBJECT_LIBRARY" OR type STREQUAL "INTERFACE_LIBRARY")
+      return()
+    endif()
+    set_target_properties(${target} PROPERTIES PV_KERNEL_BUDGET_CHECKED ON)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${Python3_EXECUTABLE} ${PV_KERNEL_BUDGET_CHECK}
+              --cuobjdump ${PV_CUOBJDUMP} --delete-on-failure $<TARGET_FILE:${target}>
+      VERBATIM)
+  endfunction()
+
   function(pv_gpu_sources target)
     target_sources(${target} PRIVATE ${ARGN})
+    pv_check_kernel_budget(${target})
   endfunction()
 else()
   # Never -ffast-math on the CPU side; fused multiply-adds only where the code
@@ -52,4 +77,7 @@ else()
       PROPERTIES LANGUAGE CXX COMPILE_OPTIONS "-xc++")
   endfunction()
   # pv::cuda (the stand-in) is defined by platform/cuda_cpu.
+
+  function(pv_check_kernel_budget target)
+  endfunction()
 endif()
