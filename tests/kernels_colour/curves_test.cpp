@@ -230,7 +230,9 @@ TEST(Curves, PQExtremesStayFinite) {
   const float black = pv::pqNitsToCode(0.0f);
   const struct {
     float r, g, b;
-  } linear[] = {{-1.0f, -1.0f, -1.0f}, {-0.5f, 0.2f, 0.2f}, {2.0f, -0.5f, 0.1f}, {kInf, 1.0f, 1.0f}, {1e30f, 1e30f, 1e30f}};
+  } linear[] = {
+      {-1.0f, -1.0f, -1.0f}, {-0.5f, 0.2f, 0.2f}, {2.0f, -0.5f, 0.1f}, {kInf, 1.0f, 1.0f}, {1e30f, 1e30f, 1e30f},
+  };
   for (const auto& v : linear) {
     float r = v.r, g = v.g, b = v.b;
     pv::encodeColorSpace(43, r, g, b, kLabRoute);
@@ -242,17 +244,41 @@ TEST(Curves, PQExtremesStayFinite) {
 }
 
 // On the film route a NaN takes the clamp's lower bound, as a negative value
-// does, never the upper one.
-TEST(Curves, FilmEncodeTreatsNaNAsTheLowerBound) {
+// or -Inf does, never the upper one; +Inf takes the upper bound where there
+// is one.
+TEST(Curves, FilmEncodeClampsNaNAndInfinities) {
   for (int mode = 0; mode < 49; ++mode) {
     if (mode == 46) continue;  // DCDM has no clamp
-    float r = kNaN, g = kNaN, b = kNaN;
+    float r = kNaN, g = -kInf, b = -1.0f;
     pv::encodeColorSpace(mode, r, g, b, kFilmRoute);
-    float nr = -1.0f, ng = -1.0f, nb = -1.0f;
-    pv::encodeColorSpace(mode, nr, ng, nb, kFilmRoute);
-    EXPECT_EQ(r, nr) << mode;
     EXPECT_TRUE(std::isfinite(r)) << mode;
+    EXPECT_EQ(r, b) << mode;
+    EXPECT_EQ(g, b) << mode;
+    const float hi = pv::colourModeInfo(mode).filmHi;
+    if (hi < PV_NO_BOUND || mode == 42 || mode == 43) {
+      float top = kInf, h = hi, unused = 0.0f;
+      pv::encodeColorSpace(mode, top, h, unused, kFilmRoute);
+      EXPECT_TRUE(std::isfinite(top)) << mode;
+      if (mode != 42 && mode != 43) EXPECT_EQ(top, h) << mode;
+    }
   }
+}
+
+// The film route limits the code values first and writes them back into the
+// pixel; alpha stays as it was.
+TEST(Curves, FilmDecodeWritesBackLimitedCodes) {
+  float pixel[4] = {1.2f, kNaN, -0.5f, 0.75f};
+  float r, g, b;
+  pv::colorSpaceToAWG4(11, pixel, r, g, b);
+  EXPECT_EQ(pixel[0], 1.0f);
+  EXPECT_EQ(pixel[1], 0.0f);
+  EXPECT_EQ(pixel[2], 0.0f);
+  EXPECT_EQ(pixel[3], 0.75f);
+  float linear[4] = {500.0f, -kInf, kInf, 0.75f};
+  pv::colorSpaceToAWG4(4, linear, r, g, b);
+  EXPECT_EQ(linear[0], 469.799988f);
+  EXPECT_EQ(linear[1], 0.0f);
+  EXPECT_EQ(linear[2], 469.799988f);
 }
 
 TEST(Curves, ModeOutsideTheChoiceBehavesAsLinearRec709) {

@@ -117,7 +117,9 @@ TEST(HalationInit, LimitsCodeValuesBeforeConverting) {
   for (const auto& c : cases) {
     const Buffers raw = run({c.raw[0], c.raw[1], c.raw[2], 1.0f}, 1, 1, c.mode);
     const Buffers limited = run({c.limited[0], c.limited[1], c.limited[2], 1.0f}, 1, 1, c.mode);
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(sameBits(raw.io[k], limited.io[k])) << "mode " << c.mode << " channel " << k;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_TRUE(sameBits(raw.io[k], limited.io[k])) << "mode " << c.mode << " channel " << k;
+    }
   }
 }
 

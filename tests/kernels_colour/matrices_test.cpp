@@ -68,9 +68,10 @@ struct PrimariesCase {
   double pri[8];  // red, green, blue, white (x, y)
   double tol;     // the stored matrix's own rounding: most are exact to single
                   // precision; D-Gamut is given to 4 decimals, and the
-                  // S-Gamut3.Cine, P3-D60, Protune Native and Blackmagic
-                  // matrices are the makers' published ones, which differ from
-                  // their primaries by up to these amounts
+                  // S-Gamut3.Cine, P3-D60 and Blackmagic matrices differ
+                  // from their primaries by up to these amounts. (Protune
+                  // Native has no published primaries: its matrix comes from
+                  // the maker's sensor matrix and is checked by its white.)
 };
 
 TEST(GamutMatrices, ForwardMatricesFollowFromTheirPrimaries) {
@@ -89,7 +90,6 @@ TEST(GamutMatrices, ForwardMatricesFollowFromTheirPrimaries) {
       {"P3-D60", kGamutP3d60, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, kACESx, kACESy}, 1e-3},
       {"P3-D65", kGamutP3d65, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, kD65x, kD65y}, 2e-6},
       {"P3-DCI", kGamutP3dci, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.314, 0.351}, 2e-6},
-      {"Protune Native", kGamutProtuneNative, {0.698448, 0.193026, 0.329555, 1.024597, 0.108443, -0.034679, kD65x, kD65y}, 7e-3},
       {"DaVinci Wide Gamut", kGamutDwg, {0.8000, 0.3130, 0.1682, 0.9877, 0.0790, -0.1155, kD65x, kD65y}, 2e-6},
       {"ARRI Wide Gamut 4", kGamutAwg4, {0.7347, 0.2653, 0.1424, 0.8576, 0.0991, -0.0308, kD65x, kD65y}, 2e-6},
       {"Blackmagic Wide Gamut", kGamutBmdwg, {0.7177, 0.3171, 0.2280, 0.8616, 0.1006, -0.0820, kD65x, kD65y}, 3e-4},

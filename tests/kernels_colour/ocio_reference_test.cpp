@@ -67,7 +67,8 @@ TEST(OcioReference, AcesToD65Matrices) {
   const struct {
     const char* style;
     int gamut;
-  } cases[] = {{"UTILITY - ACES-AP0_to_CIE-XYZ-D65_BFD", kGamutAp0}, {"UTILITY - ACES-AP1_to_CIE-XYZ-D65_BFD", kGamutAp1}};
+  } cases[] = {{"UTILITY - ACES-AP0_to_CIE-XYZ-D65_BFD", kGamutAp0},
+               {"UTILITY - ACES-AP1_to_CIE-XYZ-D65_BFD", kGamutAp1}};
   for (const auto& c : cases) {
     const auto cpu = builtin(c.style);
     for (int k = 0; k < 3; ++k) {
