@@ -13,7 +13,7 @@
 //  * CDD_TO_CID, EXP_TO_ACES and CONE_RESP_MAT_BRADFORD are stored for a row
 //    vector: out_j = sum_i in_i * M[i][j].
 //  * GAMUT_MATRICES are stored for a column vector: row i gives output i.
-//  * Primaries tables: (x, y) of red, green, blue and white.
+//  * Primaries tables: (x, y) of red, green, blue and white, 8-byte aligned.
 #pragma once
 
 #include <cuda_runtime.h>
@@ -34,15 +34,15 @@
     0.266400009f, 1.71350002f, -0.0684999973f,
     -0.161400005f, 0.0366999991f, 1.02960002f};
 
-[[maybe_unused]] static __constant__ float P3D65_PRI[8] = {
+[[maybe_unused]] alignas(8) static __constant__ float P3D65_PRI[8] = {
     0.680000007f, 0.319999993f, 0.264999986f, 0.689999998f, 0.150000006f, 0.0599999987f, 0.312709987f, 0.329019994f};
-[[maybe_unused]] static __constant__ float P3DCI_PRI[8] = {
+[[maybe_unused]] alignas(8) static __constant__ float P3DCI_PRI[8] = {
     0.680000007f, 0.319999993f, 0.264999986f, 0.689999998f, 0.150000006f, 0.0599999987f, 0.31400001f, 0.351000011f};
-[[maybe_unused]] static __constant__ float P3D60_PRI[8] = {
+[[maybe_unused]] alignas(8) static __constant__ float P3D60_PRI[8] = {
     0.680000007f, 0.319999993f, 0.264999986f, 0.689999998f, 0.150000006f, 0.0599999987f, 0.321680009f, 0.337669998f};
-[[maybe_unused]] static __constant__ float AWG4_PRI[8] = {
+[[maybe_unused]] alignas(8) static __constant__ float AWG4_PRI[8] = {
     0.734700024f, 0.265300006f, 0.142399997f, 0.857599974f, 0.0991000012f, -0.0307999998f, 0.312700003f, 0.328999996f};
-[[maybe_unused]] static __constant__ float D55_PRI[8] = {
+[[maybe_unused]] alignas(8) static __constant__ float D55_PRI[8] = {
     0.639999986f, 0.330000013f, 0.300000012f, 0.600000024f, 0.150000006f, 0.0599999987f, 0.332419991f, 0.347429991f};
 // clang-format on
 
@@ -83,7 +83,8 @@ enum ColourGamut : unsigned char {
 // Per gamut, four 3x3 matrices (column-vector rows):
 //   [0] RGB -> XYZ relative to the gamut's own white (the Lab route);
 //   [1] XYZ -> RGB, its inverse (published inverses for AP0, S-Gamut3.Cine
-//       and ARRI Wide Gamut 4; the exact inverse elsewhere);
+//       and ARRI Wide Gamut 4; the exact inverse elsewhere, D-Gamut included:
+//       its rounded published inverse would move saturated codes by 0.03);
 //   [2] RGB -> XYZ relative to D65 (the film route): for the ACES-white gamuts
 //       the D65 Bradford adaptation is folded in, for XyzE it is the
 //       equal-energy -> D65 adaptation; P3-D60 and P3-DCI are adapted at run
