@@ -187,6 +187,22 @@ TEST(GamutMatrices, WhiteMapsToTheGamutsWhiteOnTheLabRoute) {
   }
 }
 
+// The film route adapts every encoding's white to D65, so a neutral code
+// lands on the neutral axis of ARRI Wide Gamut 4 (to within the few 1e-4 by
+// which some published matrices miss their white). Without the adaptation
+// the ACES, P3-D60, P3-DCI and DCDM whites would be off by percents.
+TEST(GamutMatrices, FilmRouteTakesEveryWhiteToNeutral) {
+  for (int mode = 0; mode < 49; ++mode) {
+    float pixel[4] = {0.6f, 0.6f, 0.6f, 1.0f};
+    float r, g, b;
+    pv::colorSpaceToAWG4(mode, pixel, r, g, b);
+    ASSERT_GT(g, 0.0f) << mode;
+    const double tol = mode == 31 ? 1.2e-3 : 6e-4;  // the P3-D60 matrix's Z row misses its white by 8e-4
+    EXPECT_NEAR(r / g, 1.0, tol) << "mode " << mode;
+    EXPECT_NEAR(b / g, 1.0, tol) << "mode " << mode;
+  }
+}
+
 TEST(DeviceTables, PrimariesTablesGiveTheirMatricesAndAdaptations) {
   float m[9];
   pv::rgbToXYZFromPrimaries(AWG4_PRI, m);
