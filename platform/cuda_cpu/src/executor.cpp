@@ -166,27 +166,28 @@ std::string describe(std::exception_ptr error) {
   }
 }
 
+// Runs the block as fibers, barrier by barrier; thread 0 has already run up
+// to its first barrier.
 std::string runFibers(BlockThreads& state, const KernelThunks& thunks, const dim3& block, unsigned n) {
   std::vector<SimThread>& threads = state.threads;
   unsigned linear = 1;
   for (unsigned z = 0; z < block.z; ++z)
     for (unsigned y = 0; y < block.y; ++y)
-      for (unsigned x = (y == 0 && z == 0) ? 1 : 0; x < block.x; ++x, ++linear) {
+      for (unsigned x = (y == 0 && z == 0) ? 1 : 0; x < block.x; ++x, ++linear)
         startThread(threads[linear], state.stacks, thunks, uint3{x, y, z});
-        resumeThread(threads[linear]);
-      }
-  for (;;) {
-    unsigned waiting = 0, finished = 0;
-    for (unsigned i = 0; i < n; ++i) {
-      if (threads[i].error) return describe(threads[i].error);
-      waiting += threads[i].atBarrier;
-      finished += threads[i].finished;
+  for (unsigned from = 1;; from = 0) {
+    unsigned waiting = from, finished = 0;  // thread 0 waits when the first round starts
+    for (unsigned i = from; i < n; ++i) {
+      SimThread& t = threads[i];
+      resumeThread(t);
+      if (t.error) return describe(t.error);
+      waiting += t.atBarrier;
+      finished += t.finished;
     }
     if (waiting == 0) return {};
     if (finished > 0)
       return "__syncthreads reached by only part of " + where(blockIdx) + " (" + std::to_string(waiting) + " of " +
              std::to_string(n) + " threads)";
-    for (unsigned i = 0; i < n; ++i) resumeThread(threads[i]);
   }
 }
 
