@@ -136,10 +136,10 @@ Options parse(const std::vector<std::string>& args)
 }
 
 // A value typed on the command line, read as the parameter's kind wants it.
-Value parseValue(Instance& inst, const std::string& name, const std::string& text)
+Value parseValue(const Param* param, const std::string& name, const std::string& text)
 {
-    if (!inst.hasParam(name)) throw UsageError("unknown parameter '" + name + "'");
-    const std::string type = inst.paramType(name);
+    if (!param) throw UsageError("unknown parameter '" + name + "'");
+    const std::string& type = param->type();
     auto bad = [&](const std::string& why) {
         return UsageError("bad value '" + text + "' for " + name + " (" + type + "): " + why);
     };
@@ -150,7 +150,7 @@ Value parseValue(Instance& inst, const std::string& name, const std::string& tex
         throw bad("expected true or false");
     }
     if (type == kOfxParamTypeChoice) {
-        const auto options = inst.paramProperties(name).getStrings(kOfxParamPropChoiceOption);
+        const auto options = param->props().getStrings(kOfxParamPropChoiceOption);
         for (std::size_t k = 0; k < options.size(); ++k)
             if (options[k] == text) return Value::number(static_cast<double>(k));
         int index = 0;
@@ -230,9 +230,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     Json j{{"plugin", pluginRecordJson(plugin)}, {"context", o.context}, {"time", o.time}};
     std::vector<std::string> failures;
 
+    // The --set values are the project's: the instance is created with them.
+    const OfxStatus described = plugin.describeInContext(o.context);
+    Effect* descriptor = plugin.contextDescriptor(o.context);
+    Plugin::SavedValues saved;
+    if (descriptor && (described == kOfxStatOK || described == kOfxStatReplyDefault))
+        for (const auto& [name, text] : o.sets)
+            saved.emplace_back(name, parseValue(descriptor->params().find(name), name, text));
+
     std::unique_ptr<Instance> inst;
     try {
-        inst = plugin.createInstance(o.context);
+        inst = plugin.createInstance(o.context, saved);
     } catch (const std::exception& e) {
         j["messages"] = messagesJson(host.messages());
         out << j.dump(2) << "\n";
@@ -241,10 +249,6 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     }
     inst->setTime(o.time);
 
-    for (const auto& [name, text] : o.sets) {
-        const Value v = parseValue(*inst, name, text);
-        if (inst->setSilently(name, v) != kOfxStatOK) throw UsageError("cannot set " + name + " to '" + text + "'");
-    }
     for (const auto& step : o.steps) {
         OfxStatus st;
         if (step.press) {
@@ -253,7 +257,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
                 throw UsageError(step.name + " is not a push button");
             st = inst->press(step.name);
         } else {
-            st = inst->userEdit(step.name, parseValue(*inst, step.name, step.value));
+            st = inst->userEdit(step.name, parseValue(inst->effect().params().find(step.name), step.name, step.value));
         }
         if (st != kOfxStatOK)
             failures.push_back((step.press ? "press of " : "edit of ") + step.name + " failed: " + statusName(st));

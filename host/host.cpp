@@ -374,7 +374,7 @@ Effect* Plugin::contextDescriptor(const std::string& context)
     return it == contexts_.end() ? nullptr : it->second.get();
 }
 
-std::unique_ptr<Instance> Plugin::createInstance(const std::string& context)
+std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, const SavedValues& saved)
 {
     if (!contextDescriptor(context)) {
         const OfxStatus st = describeInContext(context);
@@ -384,7 +384,7 @@ std::unique_ptr<Instance> Plugin::createInstance(const std::string& context)
                                      context + " failed: " + statusName(st));
         }
     }
-    auto inst = std::make_unique<Instance>(*this, context);
+    auto inst = std::make_unique<Instance>(*this, context, saved);
     if (!succeeded(inst->createStatus()))
         throw std::runtime_error("create instance failed: " + statusName(inst->createStatus()));
     return inst;
@@ -393,11 +393,17 @@ std::unique_ptr<Instance> Plugin::createInstance(const std::string& context)
 // ---------------------------------------------------------------------------
 // Instance
 
-Instance::Instance(Plugin& plugin, const std::string& context) : plugin_(plugin), context_(context)
+Instance::Instance(Plugin& plugin, const std::string& context, const Plugin::SavedValues& saved)
+    : plugin_(plugin), context_(context)
 {
     Effect* desc = plugin.contextDescriptor(context);
     if (!desc) throw std::logic_error("instance of an undescribed context");
     effect_ = desc->instantiate(*this, context);
+    for (const auto& [name, value] : saved) {
+        const OfxStatus st = setSilently(name, value);
+        if (st == kOfxStatErrUnknown) throw std::invalid_argument("unknown parameter '" + name + "'");
+        if (st != kOfxStatOK) throw std::invalid_argument("a value of the wrong kind for '" + name + "'");
+    }
     createStatus_ = operation([&] { return call(kOfxActionCreateInstance, nullptr, nullptr); });
     created_ = succeeded(createStatus_);
 }

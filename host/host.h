@@ -200,9 +200,14 @@ public:
     Effect* descriptor();                        // after describe
     Effect* contextDescriptor(const std::string& context);  // after describeInContext
 
+    // Values saved with a project: given to a new instance before its
+    // create-instance action, as a host does when it loads a project.
+    using SavedValues = std::vector<std::pair<std::string, Value>>;
+
     // Creates an instance in a context (describing in it first if needed).
-    // Throws std::runtime_error when an action fails.
-    std::unique_ptr<Instance> createInstance(const std::string& context);
+    // Throws std::runtime_error when an action fails, std::invalid_argument
+    // for a saved value of an unknown parameter or of the wrong kind.
+    std::unique_ptr<Instance> createInstance(const std::string& context, const SavedValues& saved = {});
 
     Host& host() { return host_; }
     OfxStatus call(const char* action, const void* handle, OfxPropertySetHandle in, OfxPropertySetHandle out);
@@ -240,7 +245,7 @@ private:
 
 class Instance {
 public:
-    Instance(Plugin& plugin, const std::string& context);
+    Instance(Plugin& plugin, const std::string& context, const Plugin::SavedValues& saved = {});
     ~Instance();  // destroy-instance
 
     OfxStatus createStatus() const { return createStatus_; }

@@ -6,7 +6,7 @@
 //   - a user edit of Count writes Gain = Count * 0.25; of Mode writes Path;
 //     pressing Ask asks "Proceed?" and writes Flag from the answer; pressing
 //     Echo logs the values it reads at the change's time;
-//   - create-instance writes Path = "created";
+//   - create-instance logs "create count=N" and writes Path = "created";
 //   - is-identity answers Source when Gain is 1 at the action's time;
 //   - render copies Source to Output row by row with cudaMemcpy and logs what
 //     it was given; Overrun bytes are then written past the output's end.
@@ -136,6 +136,9 @@ OfxStatus describeInContext(OfxImageEffectHandle effect)
 
 OfxStatus createInstance(OfxImageEffectHandle effect)
 {
+    int count = 0;
+    gParam->paramGetValue(param(effect, "Count"), &count);
+    log(effect, "create count=" + std::to_string(count));
     return gParam->paramSetValue(param(effect, "Path"), "created");
 }
 

@@ -100,7 +100,19 @@ TEST(Changes, PluginWritesDuringCreateComeBackAfterIt)
     ASSERT_EQ(inst->changes().size(), 1u);
     EXPECT_EQ(inst->changes()[0].name, "Path");
     EXPECT_EQ(inst->changes()[0].reason, kOfxChangePluginEdited);
-    EXPECT_EQ(f.log(), std::vector<std::string>{"changed Path OfxChangePluginEdited depth=1 wrapped=1"});
+    EXPECT_EQ(f.log(), (std::vector<std::string>{"create count=3", "changed Path OfxChangePluginEdited depth=1 wrapped=1"}));
+}
+
+TEST(Instance, SavedValuesAreInPlaceWhenThePluginIsCreated)
+{
+    Loaded f;
+    auto inst = f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Count", Value::number(9)}});
+    EXPECT_EQ(f.log().front(), "create count=9");
+    EXPECT_EQ(inst->changes().size(), 1u);  // only the plug-in's own write
+    EXPECT_THROW(f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Nope", Value::number(1)}}),
+                 std::invalid_argument);
+    EXPECT_THROW(f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Path", Value::number(1)}}),
+                 std::invalid_argument);
 }
 
 TEST(Changes, UserEditsAreWrappedAndPluginWritesComeBackQueuedOrAtOnce)
