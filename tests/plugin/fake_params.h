@@ -11,8 +11,10 @@ namespace pvtest {
 
 class FakeParams : public pv::ParamValues {
  public:
-  // Values not set read as 0.5 (doubles: the neutral corrector value), 0
-  // (integers and choices) and false (booleans).
+  // Values not set read as these: by default 0.5 (doubles: the neutral
+  // corrector value), 0 (integers and choices) and false (booleans).
+  double doubleFallback = 0.5;
+  double intFallback = 0.0;
   std::map<std::string, double> values;
   std::vector<std::string> reads;
   std::vector<std::pair<std::string, int>> writes;
@@ -22,8 +24,8 @@ class FakeParams : public pv::ParamValues {
     return *this;
   }
 
-  double getDouble(const std::string& name) override { return read(name, 0.5); }
-  int getInt(const std::string& name) override { return static_cast<int>(read(name, 0.0)); }
+  double getDouble(const std::string& name) override { return read(name, doubleFallback); }
+  int getInt(const std::string& name) override { return static_cast<int>(read(name, intFallback)); }
   bool getBool(const std::string& name) override { return read(name, 0.0) != 0.0; }
   int getChoice(const std::string& name) override { return static_cast<int>(read(name, 0.0)); }
   void setInt(const std::string& name, int value) override { writes.emplace_back(name, value); }
