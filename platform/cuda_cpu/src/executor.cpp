@@ -49,7 +49,7 @@ struct PartialBarrier {};
 // overflow into a fault instead of corrupting a neighbour.
 class StackPool {
  public:
-  static constexpr size_t kSize = 64 * 1024;
+  static constexpr size_t kSize = 256 * 1024;  // address space only; pages are touched as used
 
   ~StackPool() {
     for (const ctx::stack_context& s : free_) munmap(static_cast<char*>(s.sp) - s.size, s.size);
