@@ -10,29 +10,26 @@ namespace {
 
 int asInt(double v) { return static_cast<int>(v); }
 
+// What a double or integer row changes after its standard definition, in
+// this order: hidden, default, range, display range, animation, page.
+template <class T, class Desc>
+void applyOverrides(Desc& p, const ParamRow& r, OFX::PageParamDescriptor& page) {
+    if (r.startsHidden) setParamHidden(p, true);
+    if (r.setsDefault) p.setDefault(static_cast<T>(r.defaultValue));
+    if (r.setsRange) {
+        p.setRange(static_cast<T>(r.min), static_cast<T>(r.max));
+        p.setDisplayRange(static_cast<T>(r.displayMin), static_cast<T>(r.displayMax));
+    }
+    if (r.animates) p.setAnimates(true);
+    if (r.pagePlace) page.addChild(p);
+}
+
 void defineNumeric(OFX::ImageEffectDescriptor& desc, const ParamRow& r,
                    OFX::PageParamDescriptor& page) {
-    if (r.kind == ParamKind::Double) {
-        OFX::DoubleParamDescriptor* p = defineStandardDoubleParam(desc, r.name, r.label, r.hint);
-        if (r.startsHidden) setParamHidden(*p, true);
-        if (r.setsDefault) p->setDefault(r.defaultValue);
-        if (r.setsRange) {
-            p->setRange(r.min, r.max);
-            p->setDisplayRange(r.displayMin, r.displayMax);
-        }
-        if (r.animates) p->setAnimates(true);
-        if (r.pagePlace) page.addChild(*p);
-    } else {
-        OFX::IntParamDescriptor* p = defineStandardIntParam(desc, r.name, r.label, r.hint);
-        if (r.startsHidden) setParamHidden(*p, true);
-        if (r.setsDefault) p->setDefault(asInt(r.defaultValue));
-        if (r.setsRange) {
-            p->setRange(asInt(r.min), asInt(r.max));
-            p->setDisplayRange(asInt(r.displayMin), asInt(r.displayMax));
-        }
-        if (r.animates) p->setAnimates(true);
-        if (r.pagePlace) page.addChild(*p);
-    }
+    if (r.kind == ParamKind::Double)
+        applyOverrides<double>(*defineStandardDoubleParam(desc, r.name, r.label, r.hint), r, page);
+    else
+        applyOverrides<int>(*defineStandardIntParam(desc, r.name, r.label, r.hint), r, page);
 }
 
 // Label and hint of the kinds that are not made by the standard definers:

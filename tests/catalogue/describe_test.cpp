@@ -210,4 +210,22 @@ TEST_F(CatalogueDescribe, InstancesFetchEveryHandle) {
     }
 }
 
+// Print presets and look files write 0 and 1 into the print switches; a host
+// that clamps to the declared range must keep them, or every "off" would
+// come back "on".
+TEST_F(CatalogueDescribe, ClampingHostKeepsPrintSwitchValues) {
+    ASSERT_TRUE(host_->options().clampWrites);
+    auto instance = bundle_->imageEffect().createInstance(kOfxImageEffectContextFilter);
+    struct Case {
+        const char* name;
+        double written, kept;
+    };
+    for (const Case& c : {Case{"PrintSat", 0, 0}, Case{"PrintVibZone", 1, 1},
+                          Case{"PrintRefineTwo", 0, 0}, Case{"PrintRefineSevenZone", 0, 0},
+                          Case{"NegCast", 0, 3000}}) {  // a clamped one, to show the host clamps
+        ASSERT_EQ(instance->setSilently(c.name, ofxhost::Value::number(c.written)), kOfxStatOK);
+        EXPECT_EQ(instance->value(c.name).asDouble(), c.kept) << c.name;
+    }
+}
+
 }  // namespace
