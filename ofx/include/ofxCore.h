@@ -112,11 +112,16 @@ typedef struct OfxPlugin {
   OfxPluginEntryPoint *mainEntry;
 } OfxPlugin;
 
-/* The two functions a binary exports. */
-#if defined(_WIN32)
-#define OfxExport __declspec(dllexport)
+/* Marks the two functions a binary exports (C linkage, visible). */
+#if defined(__cplusplus)
+#define OFX_EXPORT_LINKAGE extern "C"
 #else
-#define OfxExport __attribute__((visibility("default")))
+#define OFX_EXPORT_LINKAGE
+#endif
+#if defined(_WIN32)
+#define OfxExport OFX_EXPORT_LINKAGE __declspec(dllexport)
+#else
+#define OfxExport OFX_EXPORT_LINKAGE __attribute__((visibility("default")))
 #endif
 typedef OfxPlugin *(OfxGetPluginFn)(int nth);
 typedef int(OfxGetNumberOfPluginsFn)(void);

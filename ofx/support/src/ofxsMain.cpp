@@ -234,11 +234,11 @@ OfxStatus mainEntryStr(const char *action, const void *handle, OfxPropertySetHan
 }  // namespace Private
 }  // namespace OFX
 
-extern "C" OfxExport int OfxGetNumberOfPlugins(void) {
+OfxExport int OfxGetNumberOfPlugins(void) {
   return int(OFX::registry().records.size());
 }
 
-extern "C" OfxExport OfxPlugin *OfxGetPlugin(int nth) {
+OfxExport OfxPlugin *OfxGetPlugin(int nth) {
   OFX::Registry &r = OFX::registry();
   if (nth < 0 || size_t(nth) >= r.records.size()) return nullptr;
   return &r.records[size_t(nth)];
