@@ -44,7 +44,11 @@ bool Param::conform(Value& v, bool clamp) const
     if (v.isString || static_cast<int>(v.numbers.size()) != kind_->dimension) return false;
     for (int k = 0; k < kind_->dimension; ++k) {
         double& x = v.numbers[k];
-        if (kind_->valueType == PropType::Int && std::isfinite(x)) x = std::trunc(x);
+        if (kind_->valueType == PropType::Int) {
+            // Whole numbers only; NaN or an infinity has no integer value.
+            if (!std::isfinite(x)) return false;
+            x = std::trunc(x);
+        }
         if (!clamp) continue;
         if (type_ == kOfxParamTypeBoolean) {
             x = x != 0.0 ? 1.0 : 0.0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace ofxhost;
@@ -85,6 +86,8 @@ TEST(Instance, UnknownNamesAndWrongKindsAreRefused)
     EXPECT_EQ(inst->setSilently("Path", Value::number(1)), kOfxStatErrValue);
     EXPECT_EQ(inst->setSilently("Gain", Value::string("1")), kOfxStatErrValue);
     EXPECT_EQ(inst->press("Gain"), kOfxStatErrValue);
+    EXPECT_EQ(inst->setSilently("Count", Value::number(std::nan(""))), kOfxStatErrValue);
+    EXPECT_EQ(inst->setSilently("Offset", Value::number(1.0)), kOfxStatErrValue);  // needs two values
 
     // The plug-in asking for an unknown name gets the standard status.
     const auto* params = static_cast<const OfxParameterSuiteV1*>(parameterSuite());

@@ -130,6 +130,23 @@ TEST(MessageSuite, RecordsTextAsDataAndAnswersQuestionsAsScripted)
     EXPECT_EQ(m[3].reply, Reply::No);
 }
 
+TEST(MessageSuite, PersistentMessagesAreKeptOrRefusedAsAsked)
+{
+    for (bool refuse : {false, true}) {
+        HostOptions o;
+        o.messageSuiteV2 = true;
+        o.refusePersistentMessages = refuse;
+        Host host(o);
+        const auto* msg = fetch<OfxMessageSuiteV2>(host, kOfxMessageSuite, 2);
+        ASSERT_NE(msg, nullptr);
+        const OfxStatus st = msg->setPersistentMessage(nullptr, kOfxMessageWarning, "", "%s", "no GPU");
+        EXPECT_EQ(st, refuse ? kOfxStatFailed : kOfxStatOK);
+        ASSERT_EQ(host.messages().size(), refuse ? 0u : 1u);
+        if (!refuse) EXPECT_TRUE(host.messages()[0].persistent);
+        EXPECT_EQ(msg->clearPersistentMessage(nullptr), kOfxStatOK);
+    }
+}
+
 TEST(MemorySuite, AllocatesAndFrees)
 {
     Host host;
