@@ -124,25 +124,42 @@ TEST_F(Launch, RejectedConfigurationRunsNothingAndSetsTheError) {
 }
 
 TEST_F(Launch, ConcurrentLaunchesFromTwoHostThreadsAreIndependent) {
-  static constexpr int n = 1 << 16;
-  auto work = [](float start, std::vector<float>* result) {
-    std::vector<float> host(n, start);
-    float* d = nullptr;
-    cudaMalloc(&d, n * sizeof(float));
-    cudaMemcpy(d, host.data(), n * sizeof(float), cudaMemcpyHostToDevice);
-    for (int r = 0; r < 50; ++r) PV_LAUNCH(addOne, divUp(n, 256), 256, d, n);
-    result->resize(n);
-    cudaMemcpy(result->data(), d, n * sizeof(float), cudaMemcpyDeviceToHost);
+  // One thread runs a barrier-free kernel, the other transposes through
+  // shared tiles (fibers), both many times over while the other does too.
+  static constexpr int n = 1 << 16, w = 65, h = 40, rounds = 50;
+  std::vector<float> counted, transposed;
+  cudaError_t countError = cudaErrorUnknown, transposeError = cudaErrorUnknown;
+  std::thread counter([&] {
+    float* d = deviceAlloc<float>(n);
+    cudaMemset(d, 0, n * sizeof(float));
+    for (int r = 0; r < rounds; ++r) PV_LAUNCH(addOne, divUp(n, 256), 256, d, n);
+    countError = cudaGetLastError();
+    counted.resize(n);
+    cudaMemcpy(counted.data(), d, n * sizeof(float), cudaMemcpyDeviceToHost);
     cudaFree(d);
-  };
-  std::vector<float> a, b;
-  std::thread ta(work, 0.0f, &a), tb(work, 1000.0f, &b);
-  ta.join();
-  tb.join();
-  for (int i = 0; i < n; ++i) {
-    ASSERT_EQ(a[i], 50.0f);
-    ASSERT_EQ(b[i], 1050.0f);
-  }
+  });
+  std::thread transposer([&] {
+    std::vector<float> in(w * h);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = float(i);
+    float* a = deviceAlloc<float>(in.size());
+    float* b = deviceAlloc<float>(in.size());
+    cudaMemcpy(a, in.data(), in.size() * 4, cudaMemcpyHostToDevice);
+    for (int r = 0; r < rounds; ++r) {  // there and back
+      PV_LAUNCH(transposeTile, dim3(divUp(w, 32), divUp(h, 32)), dim3(32, 32), a, b, w, h);
+      PV_LAUNCH(transposeTile, dim3(divUp(h, 32), divUp(w, 32)), dim3(32, 32), b, a, h, w);
+    }
+    transposeError = cudaGetLastError();
+    transposed.resize(in.size());
+    cudaMemcpy(transposed.data(), a, in.size() * 4, cudaMemcpyDeviceToHost);
+    cudaFree(a);
+    cudaFree(b);
+  });
+  counter.join();
+  transposer.join();
+  EXPECT_EQ(countError, cudaSuccess);
+  EXPECT_EQ(transposeError, cudaSuccess);
+  for (int i = 0; i < n; ++i) ASSERT_EQ(counted[i], float(rounds));
+  for (int i = 0; i < w * h; ++i) ASSERT_EQ(transposed[i], float(i));
 }
 
 TEST_F(Launch, BarrierReachedByPartOfABlockFailsTheLaunch) {
