@@ -64,15 +64,20 @@ class StackPool {
     void* base = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED) throw std::bad_alloc();
     mprotect(base, static_cast<size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE);
+    // Stack tops 256 KiB apart would all fall into the same cache sets, and a
+    // block switches between 1024 of them; start each a different distance
+    // below its top so that their hot frames spread over the caches.
+    const size_t colour = (created_++ % 251) * 256;
     ctx::stack_context s;
-    s.size = kSize;
-    s.sp = static_cast<char*>(base) + kSize;
+    s.size = kSize - colour;
+    s.sp = static_cast<char*>(base) + kSize - colour;
     return s;
   }
   void give(const ctx::stack_context& s) { free_.push_back(s); }
 
  private:
   std::vector<ctx::stack_context> free_;
+  size_t created_ = 0;
 };
 
 struct PooledStack {
