@@ -118,6 +118,35 @@ Calls calls() {
 
 using namespace pv::nvml::fake;
 
+namespace {
+
+// Every call but nvmlInit_v2: counted, refused before initialisation, then
+// the body, under the lock.
+template <class Body>
+nvmlReturn_t initialisedCall(int Calls::*counter, Body body) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  ++(s.calls.*counter);
+  if (s.calls.openInits == 0) return NVML_ERROR_UNINITIALIZED;
+  return body(s);
+}
+
+// A query of one device: the handle and the output are checked before the
+// scripted result applies.
+template <class Out, class Fill>
+nvmlReturn_t deviceQuery(int Calls::*counter, nvmlReturn_t Script::*scripted, nvmlDevice_t device, Out* out,
+                         Fill fill) {
+  return initialisedCall(counter, [&](State& s) {
+    unsigned index = 0;
+    if (!out || deviceIndex(s, device, index) != NVML_SUCCESS) return NVML_ERROR_INVALID_ARGUMENT;
+    if (s.script.*scripted != NVML_SUCCESS) return s.script.*scripted;
+    fill(s, index, *out);
+    return NVML_SUCCESS;
+  });
+}
+
+}  // namespace
+
 extern "C" {
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlInit_v2(void) {
@@ -130,69 +159,48 @@ PV_NVML_FAKE_API nvmlReturn_t nvmlInit_v2(void) {
 }
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetCount_v2(unsigned int* deviceCount) {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  ++s.calls.count;
-  if (s.calls.openInits == 0) return NVML_ERROR_UNINITIALIZED;
-  if (!deviceCount) return NVML_ERROR_INVALID_ARGUMENT;
-  if (s.script.count != NVML_SUCCESS) return s.script.count;
-  *deviceCount = static_cast<unsigned>(s.script.devices.size());
-  return NVML_SUCCESS;
+  return initialisedCall(&Calls::count, [&](State& s) {
+    if (!deviceCount) return NVML_ERROR_INVALID_ARGUMENT;
+    if (s.script.count != NVML_SUCCESS) return s.script.count;
+    *deviceCount = static_cast<unsigned>(s.script.devices.size());
+    return NVML_SUCCESS;
+  });
 }
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetHandleByIndex_v2(unsigned int index, nvmlDevice_t* device) {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  ++s.calls.handle;
-  if (s.calls.openInits == 0) return NVML_ERROR_UNINITIALIZED;
-  if (!device || index >= s.script.devices.size() || index >= sizeof gHandles) return NVML_ERROR_INVALID_ARGUMENT;
-  if (s.script.handle != NVML_SUCCESS) return s.script.handle;
-  *device = reinterpret_cast<nvmlDevice_t>(gHandles + index);
-  return NVML_SUCCESS;
+  return initialisedCall(&Calls::handle, [&](State& s) {
+    if (!device || index >= s.script.devices.size() || index >= sizeof gHandles) return NVML_ERROR_INVALID_ARGUMENT;
+    if (s.script.handle != NVML_SUCCESS) return s.script.handle;
+    *device = reinterpret_cast<nvmlDevice_t>(gHandles + index);
+    return NVML_SUCCESS;
+  });
 }
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetPciInfo_v3(nvmlDevice_t device, nvmlPciInfo_t* pci) {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  ++s.calls.pciInfo;
-  if (s.calls.openInits == 0) return NVML_ERROR_UNINITIALIZED;
-  unsigned index = 0;
-  if (!pci || deviceIndex(s, device, index) != NVML_SUCCESS) return NVML_ERROR_INVALID_ARGUMENT;
-  if (s.script.pciInfo != NVML_SUCCESS) return s.script.pciInfo;
-  const PciId& id = s.script.devices[index];
-  nvmlPciInfo_t out{};
-  out.domain = id.domain;
-  out.bus = id.bus;
-  out.device = id.device;
-  out.pciDeviceId = 0x220410DE;
-  out.pciSubSystemId = 0;
-  std::snprintf(out.busIdLegacy, sizeof out.busIdLegacy, "%04X:%02X:%02X.0", id.domain & 0xFFFF, id.bus & 0xFF,
-                id.device & 0xFF);
-  std::snprintf(out.busId, sizeof out.busId, "%08X:%02X:%02X.0", id.domain, id.bus & 0xFF, id.device & 0xFF);
-  *pci = out;
-  return NVML_SUCCESS;
+  return deviceQuery(&Calls::pciInfo, &Script::pciInfo, device, pci, [](State& s, unsigned index, nvmlPciInfo_t& out) {
+    const PciId& id = s.script.devices[index];
+    out = nvmlPciInfo_t{};
+    out.domain = id.domain;
+    out.bus = id.bus;
+    out.device = id.device;
+    out.pciDeviceId = 0x220410DE;
+    std::snprintf(out.busIdLegacy, sizeof out.busIdLegacy, "%04X:%02X:%02X.0", id.domain & 0xFFFF, id.bus & 0xFF,
+                  id.device & 0xFF);
+    std::snprintf(out.busId, sizeof out.busId, "%08X:%02X:%02X.0", id.domain, id.bus & 0xFF, id.device & 0xFF);
+  });
 }
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetDisplayMode(nvmlDevice_t device, nvmlEnableState_t* display) {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  ++s.calls.displayMode;
-  if (s.calls.openInits == 0) return NVML_ERROR_UNINITIALIZED;
-  unsigned index = 0;
-  if (!display || deviceIndex(s, device, index) != NVML_SUCCESS) return NVML_ERROR_INVALID_ARGUMENT;
-  if (s.script.displayMode != NVML_SUCCESS) return s.script.displayMode;
-  *display = s.script.display;
-  return NVML_SUCCESS;
+  return deviceQuery(&Calls::displayMode, &Script::displayMode, device, display,
+                     [](State& s, unsigned, nvmlEnableState_t& out) { out = s.script.display; });
 }
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlShutdown(void) {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  ++s.calls.shutdown;
-  if (s.calls.openInits == 0) return NVML_ERROR_UNINITIALIZED;
-  if (s.script.shutdown != NVML_SUCCESS) return s.script.shutdown;
-  --s.calls.openInits;
-  return NVML_SUCCESS;
+  return initialisedCall(&Calls::shutdown, [](State& s) {
+    if (s.script.shutdown != NVML_SUCCESS) return s.script.shutdown;
+    --s.calls.openInits;
+    return NVML_SUCCESS;
+  });
 }
 
 }  // extern "C"
