@@ -86,6 +86,15 @@ Value Param::valueAt(std::optional<double> time, double currentTime) const
     return v;
 }
 
+const std::string& Param::textAt(std::optional<double> time, double currentTime) const
+{
+    if (keys_.empty()) return value_.text;
+    // Strings do not interpolate: the last key at or before the time, else
+    // the first key.
+    auto after = keys_.upper_bound(time.value_or(currentTime));
+    return after == keys_.begin() ? after->second.text : std::prev(after)->second.text;
+}
+
 void Param::setValue(const Value& v) { value_ = v; }
 void Param::setKey(double time, const Value& v) { keys_[time] = v; }
 

@@ -50,6 +50,9 @@ public:
     // Values; a parameter with keys interpolates (doubles linearly, every
     // other kind holds the last key), without keys it has one value.
     Value valueAt(std::optional<double> time, double currentTime) const;
+    // The stored text a string parameter has at a time: stays valid until the
+    // parameter is next written, as the standard asks of returned strings.
+    const std::string& textAt(std::optional<double> time, double currentTime) const;
     void setValue(const Value& v);
     void setKey(double time, const Value& v);
     const std::map<double, Value>& keys() const { return keys_; }

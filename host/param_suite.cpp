@@ -21,19 +21,16 @@ Param* valued(OfxParamHandle h, Instance** instance)
     return p;
 }
 
-thread_local std::string tReturnedString;
-
-OfxStatus writeOut(Param& p, const Value& v, va_list& ap)
+OfxStatus writeOut(Param& p, std::optional<double> time, double currentTime, va_list& ap)
 {
     const ParamKindInfo& k = *p.kind();
     if (k.valueType == PropType::String) {
         const char** out = va_arg(ap, const char**);
         if (!out) return kOfxStatErrValue;
-        // Stable until the next read on this thread.
-        tReturnedString = v.text;
-        *out = tReturnedString.c_str();
+        *out = p.textAt(time, currentTime).c_str();
         return kOfxStatOK;
     }
+    const Value v = p.valueAt(time, currentTime);
     for (int d = 0; d < k.dimension; ++d) {
         const double x = d < static_cast<int>(v.numbers.size()) ? v.numbers[d] : 0.0;
         if (k.valueType == PropType::Int) {
@@ -68,7 +65,7 @@ OfxStatus getAt(OfxParamHandle h, std::optional<double> time, va_list& ap)
     Param* p = valued(h, &inst);
     if (!p) return kOfxStatErrBadHandle;
     inst->noteRead(p->name(), time);
-    return writeOut(*p, p->valueAt(time, inst->time()), ap);
+    return writeOut(*p, time, inst->time(), ap);
 }
 
 OfxStatus setAt(OfxParamHandle h, std::optional<double> time, va_list& ap)

@@ -325,6 +325,12 @@ OfxStatus propSetIntN(OfxPropertySetHandle h, const char* n, int c, const int* v
     return setMany(h, n, c, v, PropType::Int, fromInt);
 }
 
+// How each type's value is handed out.
+void* takePointer(PropValue& x) { return x.p; }
+char* takeString(PropValue& x) { return const_cast<char*>(x.s.c_str()); }
+double takeDouble(PropValue& x) { return x.d; }
+int takeInt(PropValue& x) { return x.i; }
+
 template <class T, class Take>
 OfxStatus getOne(OfxPropertySetHandle h, const char* name, int index, T* out, PropType type, Take take)
 {
@@ -339,19 +345,19 @@ OfxStatus getOne(OfxPropertySetHandle h, const char* name, int index, T* out, Pr
 
 OfxStatus propGetPointer(OfxPropertySetHandle h, const char* n, int i, void** v)
 {
-    return getOne(h, n, i, v, PropType::Pointer, [](PropValue& x) { return x.p; });
+    return getOne(h, n, i, v, PropType::Pointer, takePointer);
 }
 OfxStatus propGetString(OfxPropertySetHandle h, const char* n, int i, char** v)
 {
-    return getOne(h, n, i, v, PropType::String, [](PropValue& x) { return const_cast<char*>(x.s.c_str()); });
+    return getOne(h, n, i, v, PropType::String, takeString);
 }
 OfxStatus propGetDouble(OfxPropertySetHandle h, const char* n, int i, double* v)
 {
-    return getOne(h, n, i, v, PropType::Double, [](PropValue& x) { return x.d; });
+    return getOne(h, n, i, v, PropType::Double, takeDouble);
 }
 OfxStatus propGetInt(OfxPropertySetHandle h, const char* n, int i, int* v)
 {
-    return getOne(h, n, i, v, PropType::Int, [](PropValue& x) { return x.i; });
+    return getOne(h, n, i, v, PropType::Int, takeInt);
 }
 
 template <class T, class Take>
@@ -371,19 +377,19 @@ OfxStatus getMany(OfxPropertySetHandle h, const char* name, int count, T* out, P
 
 OfxStatus propGetPointerN(OfxPropertySetHandle h, const char* n, int c, void** v)
 {
-    return getMany(h, n, c, v, PropType::Pointer, [](PropValue& x) { return x.p; });
+    return getMany(h, n, c, v, PropType::Pointer, takePointer);
 }
 OfxStatus propGetStringN(OfxPropertySetHandle h, const char* n, int c, char** v)
 {
-    return getMany(h, n, c, v, PropType::String, [](PropValue& x) { return const_cast<char*>(x.s.c_str()); });
+    return getMany(h, n, c, v, PropType::String, takeString);
 }
 OfxStatus propGetDoubleN(OfxPropertySetHandle h, const char* n, int c, double* v)
 {
-    return getMany(h, n, c, v, PropType::Double, [](PropValue& x) { return x.d; });
+    return getMany(h, n, c, v, PropType::Double, takeDouble);
 }
 OfxStatus propGetIntN(OfxPropertySetHandle h, const char* n, int c, int* v)
 {
-    return getMany(h, n, c, v, PropType::Int, [](PropValue& x) { return x.i; });
+    return getMany(h, n, c, v, PropType::Int, takeInt);
 }
 
 OfxStatus propReset(OfxPropertySetHandle h, const char* n)

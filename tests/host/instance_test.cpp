@@ -239,6 +239,23 @@ TEST(Values, KeysInterpolateAndReadsAreLoggedWithTheirTime)
     EXPECT_FALSE(at2.identity);
 }
 
+TEST(Values, ReturnedStringsStayValidAcrossReads)
+{
+    Loaded f;
+    auto inst = f.instance();
+    ASSERT_EQ(inst->setSilently("Path", Value::string("early"), 0.0), kOfxStatOK);
+    ASSERT_EQ(inst->setSilently("Path", Value::string("late"), 10.0), kOfxStatOK);
+    const auto* params = static_cast<const OfxParameterSuiteV1*>(parameterSuite());
+    OfxParamHandle h = nullptr;
+    ASSERT_EQ(params->paramGetHandle(inst->effect().params().handle(), "Path", &h, nullptr), kOfxStatOK);
+    const char* a = nullptr;
+    const char* b = nullptr;
+    ASSERT_EQ(params->paramGetValueAtTime(h, 2.0, &a), kOfxStatOK);
+    ASSERT_EQ(params->paramGetValueAtTime(h, 12.0, &b), kOfxStatOK);
+    EXPECT_STREQ(a, "early");
+    EXPECT_STREQ(b, "late");
+}
+
 TEST(Values, PluginWritesOfEveryKindArrive)
 {
     Loaded f;
