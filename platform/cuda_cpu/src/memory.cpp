@@ -60,6 +60,20 @@ cudaError_t checkedCopy(void* dst, const void* src, size_t count, cudaMemcpyKind
   return cudaSuccess;
 }
 
+// Records a memory call when recording is on.
+void recordCall(control::Event::Kind kind, const void* pointer, size_t bytes, bool failed,
+                const void* source = nullptr, int copyKind = 0) {
+  if (!recordingOn()) return;
+  control::Event e{};
+  e.kind = kind;
+  e.pointer = pointer;
+  e.source = source;
+  e.bytes = bytes;
+  e.copyKind = copyKind;
+  e.failed = failed;
+  record(std::move(e));
+}
+
 }  // namespace
 
 bool isDeviceRange(const void* p, size_t bytes) {
@@ -89,13 +103,9 @@ cudaError_t cudaMalloc(void** devPtr, size_t size) {
     if (!block) fail = true;
     else std::memset(block, 0xff, size);
   }
-  control::Event e{};
-  e.kind = control::Event::Malloc;
-  e.bytes = size;
-  e.failed = fail;
   if (fail) {
     *devPtr = nullptr;
-    if (recordingOn()) record(e);
+    recordCall(control::Event::Malloc, nullptr, size, true);
     return setError(cudaErrorMemoryAllocation);
   }
   if (block) {
@@ -105,8 +115,7 @@ cudaError_t cudaMalloc(void** devPtr, size_t size) {
     m.liveBytes += size;
   }
   *devPtr = block;
-  e.pointer = block;
-  if (recordingOn()) record(e);
+  recordCall(control::Event::Malloc, block, size, false);
   return cudaSuccess;
 }
 
@@ -123,13 +132,7 @@ cudaError_t cudaFree(void* devPtr) {
       m.blocks.erase(it);
     }
   }
-  if (recordingOn()) {
-    control::Event e{};
-    e.kind = control::Event::Free;
-    e.pointer = devPtr;
-    e.failed = !known;
-    record(e);
-  }
+  recordCall(control::Event::Free, devPtr, 0, !known);
   if (!known) return setError(cudaErrorInvalidValue);
   std::free(devPtr);
   return cudaSuccess;
@@ -141,14 +144,7 @@ cudaError_t cudaMemset(void* devPtr, int value, size_t count) {
     if (!isDeviceRange(devPtr, count)) result = cudaErrorInvalidValue;
     else std::memset(devPtr, value, count);
   }
-  if (recordingOn()) {
-    control::Event e{};
-    e.kind = control::Event::Memset;
-    e.pointer = devPtr;
-    e.bytes = count;
-    e.failed = result != cudaSuccess;
-    record(e);
-  }
+  recordCall(control::Event::Memset, devPtr, count, result != cudaSuccess);
   return setError(result);
 }
 
@@ -158,16 +154,7 @@ cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count, cudaStream_t)
 
 cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind kind) {
   const cudaError_t result = checkedCopy(dst, src, count, kind);
-  if (recordingOn()) {
-    control::Event e{};
-    e.kind = control::Event::Memcpy;
-    e.pointer = dst;
-    e.source = src;
-    e.bytes = count;
-    e.copyKind = kind;
-    e.failed = result != cudaSuccess;
-    record(e);
-  }
+  recordCall(control::Event::Memcpy, dst, count, result != cudaSuccess, src, kind);
   return setError(result);
 }
 
@@ -243,14 +230,7 @@ SumOutcome beginDeviceSum(const float* plane, size_t count) {
   }
   if (outcome == SumOutcome::Run && count > 0 && !isDeviceRange(plane, count * sizeof(float)))
     outcome = SumOutcome::IllegalAddress;
-  if (recordingOn()) {
-    control::Event e{};
-    e.kind = control::Event::DeviceSum;
-    e.pointer = plane;
-    e.bytes = count;
-    e.failed = outcome != SumOutcome::Run;
-    record(e);
-  }
+  recordCall(control::Event::DeviceSum, plane, count, outcome != SumOutcome::Run);
   return outcome;
 }
 
