@@ -107,6 +107,7 @@ struct Event {
 };
 CUDA_CPU_API void startRecording();  // clears the log
 CUDA_CPU_API void stopRecording();
+CUDA_CPU_API void clearRecording();
 CUDA_CPU_API std::vector<Event> recording();
 
 }  // namespace cuda_cpu::control

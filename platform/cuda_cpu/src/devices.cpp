@@ -324,8 +324,7 @@ void reset() {
     resetPlatform(p);
   }
   stopRecording();
-  startRecording();
-  stopRecording();
+  clearRecording();
 }
 
 void setDevices(const std::vector<Device>& devices) {

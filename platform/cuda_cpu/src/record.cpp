@@ -51,6 +51,12 @@ void startRecording() {
 
 void stopRecording() { log().on = false; }
 
+void clearRecording() {
+  Log& l = log();
+  std::lock_guard lock(l.mutex);
+  l.events.clear();
+}
+
 std::vector<Event> recording() {
   Log& l = log();
   std::lock_guard lock(l.mutex);
