@@ -364,7 +364,11 @@ OfxStatus Plugin::describeInContext(const std::string& context)
     PropertySet in("describe in context arguments");
     in.setString(kOfxImageEffectPropContext, context);
     const OfxStatus result = call(kOfxImageEffectActionDescribeInContext, effect->handle(), in.handle(), nullptr);
-    contexts_[context] = std::move(effect);
+    // A failed description leaves nothing to make instances from.
+    if (succeeded(result))
+        contexts_[context] = std::move(effect);
+    else
+        contexts_.erase(context);
     return result;
 }
 
@@ -379,7 +383,6 @@ std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, con
     if (!contextDescriptor(context)) {
         const OfxStatus st = describeInContext(context);
         if (!succeeded(st)) {
-            contexts_.erase(context);
             throw std::runtime_error("describing '" + std::string(record_->pluginIdentifier) + "' in context " +
                                      context + " failed: " + statusName(st));
         }

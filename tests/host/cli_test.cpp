@@ -136,6 +136,7 @@ TEST(Cli, MistakesAndFailuresExitNonZeroWithAClearMessage)
         {{"frobnicate", b}, 2, "unknown command"},
         {{"run", b, "--chart", "8x8", "--out", out, "--set", "Gain=0.5", "--set", "Overrun=8"}, 1,
          "wrote past the end"},
+        {{"run", b, "--set", "Count=10"}, 1, "create instance failed: kOfxStatFailed"},
     };
     for (const auto& c : cases) {
         const CliRun r = cli(c.args);

@@ -116,6 +116,12 @@ TEST(Instance, SavedValuesAreInPlaceWhenThePluginIsCreated)
                  std::invalid_argument);
     EXPECT_THROW(f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Path", Value::number(1)}}),
                  std::invalid_argument);
+    try {
+        f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Count", Value::number(10)}});
+        ADD_FAILURE() << "a failed create-instance made an instance";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("kOfxStatFailed"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Changes, UserEditsAreWrappedAndPluginWritesComeBackQueuedOrAtOnce)
