@@ -52,13 +52,13 @@ void fillCameraNegative(ParamValues& params, RenderSettings& s) {
   // Bleach bypass.
   s.negBleachBypass = params.getBool("VellBleachBypass");
   if (s.negBleachBypass) {
-    const float pivot = toFloat(bleachPivot(params.getDouble("VellCurveBleachPivot")));
-    s.negCurveBleachRed = toFloat(2.5 * params.getDouble("VellCurveBleachRed"));
-    s.negCurveBleachGreen = toFloat(2.5 * params.getDouble("VellCurveBleachGreen"));
-    s.negCurveBleachBlue = toFloat(2.5 * params.getDouble("VellCurveBleachBlue"));
-    s.negCurveBleachScaleRed = bleachScale(pivot, s.negCurveBleachRed);
-    s.negCurveBleachScaleGreen = bleachScale(pivot, s.negCurveBleachGreen);
-    s.negCurveBleachScaleBlue = bleachScale(pivot, s.negCurveBleachBlue);
+    const BleachCurve bleach = convertBleach(params, "VellCurveBleach");
+    s.negCurveBleachRed = bleach.exponent[0];
+    s.negCurveBleachGreen = bleach.exponent[1];
+    s.negCurveBleachBlue = bleach.exponent[2];
+    s.negCurveBleachScaleRed = bleach.scale[0];
+    s.negCurveBleachScaleGreen = bleach.scale[1];
+    s.negCurveBleachScaleBlue = bleach.scale[2];
   }
 
   // Tone curve.
@@ -69,19 +69,19 @@ void fillCameraNegative(ParamValues& params, RenderSettings& s) {
     s.negFilmicSlopeR = toFloat(50.0 * params.getDouble("VellFilmicSlopeR") + 1.5);
   }
 
-  // Density limits.
-  s.negDminRed = toFloat(0.125 * params.getDouble("VellDminRed"));
-  s.negDminGreen = toFloat(0.125 * params.getDouble("VellDminGreen"));
-  s.negDminBlue = toFloat(0.125 * params.getDouble("VellDminBlue"));
-  s.negDmaxRed = toFloat(2.0 * params.getDouble("VellDmaxRed"));
-  s.negDmaxGreen = toFloat(2.0 * params.getDouble("VellDmaxGreen"));
-  s.negDmaxBlue = toFloat(2.0 * params.getDouble("VellDmaxBlue"));
-
-  // White balance and blend.
-  convertCast(params.getInt("NegCast"), s.negCast, s.negCastOn);
-  s.negTintGtoM = toFloat(0.4 * params.getDouble("NegTintGtoM"));
-  s.negTintRtoC = toFloat(0.4 * params.getDouble("NegTintRtoC"));
-  s.negBlend = toFloat(1.0 - params.getDouble("NegBlend"));
+  // Density limits, white balance and blend.
+  const DensityAndBalance d = convertDensityAndBalance(params, "VellDmin", "VellDmax", "Neg", 0.4);
+  s.negDminRed = d.black[0];
+  s.negDminGreen = d.black[1];
+  s.negDminBlue = d.black[2];
+  s.negDmaxRed = d.white[0];
+  s.negDmaxGreen = d.white[1];
+  s.negDmaxBlue = d.white[2];
+  s.negCast = d.cast;
+  s.negCastOn = d.castOn;
+  s.negTintGtoM = d.tintGtoM;
+  s.negTintRtoC = d.tintRtoC;
+  s.negBlend = d.blend;
 }
 
 }  // namespace pv

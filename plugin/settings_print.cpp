@@ -19,13 +19,13 @@ void printGamma(double value, float pivot, float& exponent, float& scale, bool& 
 void fillPrintStock(ParamValues& params, RenderSettings& s) {
   s.printBleachBypass = params.getBool("PrintBleachBypass");
   if (s.printBleachBypass) {
-    const float pivot = toFloat(bleachPivot(params.getDouble("PrintBleachPivot")));
-    s.printBleachRed = toFloat(2.5 * params.getDouble("PrintBleachRed"));
-    s.printBleachGreen = toFloat(2.5 * params.getDouble("PrintBleachGreen"));
-    s.printBleachBlue = toFloat(2.5 * params.getDouble("PrintBleachBlue"));
-    s.printBleachScaleRed = bleachScale(pivot, s.printBleachRed);
-    s.printBleachScaleGreen = bleachScale(pivot, s.printBleachGreen);
-    s.printBleachScaleBlue = bleachScale(pivot, s.printBleachBlue);
+    const BleachCurve bleach = convertBleach(params, "PrintBleach");
+    s.printBleachRed = bleach.exponent[0];
+    s.printBleachGreen = bleach.exponent[1];
+    s.printBleachBlue = bleach.exponent[2];
+    s.printBleachScaleRed = bleach.scale[0];
+    s.printBleachScaleGreen = bleach.scale[1];
+    s.printBleachScaleBlue = bleach.scale[2];
   }
 
   CorrectorUnit* const units[4] = {&s.printSaturationUnit, &s.printHueUnit,
@@ -72,17 +72,20 @@ void fillPrintSide(ParamValues& params, RenderSettings& s) {
   }
 
   s.adaptingLuminance = 100.0f;
-  s.printDminRed = toFloat(0.125 * params.getDouble("PrintDminRed"));
-  s.printDminGreen = toFloat(0.125 * params.getDouble("PrintDminGreen"));
-  s.printDminBlue = toFloat(0.125 * params.getDouble("PrintDminBlue"));
-  s.printLightsRed = toFloat(2.0 * params.getDouble("PrintLightsRed"));
-  s.printLightsGreen = toFloat(2.0 * params.getDouble("PrintLightsGreen"));
-  s.printLightsBlue = toFloat(2.0 * params.getDouble("PrintLightsBlue"));
-  convertCast(params.getInt("PrintCast"), s.printCast, s.printCastOn);
-  s.printTintGtoM = toFloat(0.6 * params.getDouble("PrintTintGtoM"));
-  s.printTintRtoC = toFloat(0.6 * params.getDouble("PrintTintRtoC"));
+  const DensityAndBalance d =
+      convertDensityAndBalance(params, "PrintDmin", "PrintLights", "Print", 0.6);
+  s.printDminRed = d.black[0];
+  s.printDminGreen = d.black[1];
+  s.printDminBlue = d.black[2];
+  s.printLightsRed = d.white[0];
+  s.printLightsGreen = d.white[1];
+  s.printLightsBlue = d.white[2];
+  s.printCast = d.cast;
+  s.printCastOn = d.castOn;
+  s.printTintGtoM = d.tintGtoM;
+  s.printTintRtoC = d.tintRtoC;
+  s.printBlend = d.blend;
   s.printSaturation = toFloat(params.getDouble("PrintSaturation"));
-  s.printBlend = toFloat(1.0 - params.getDouble("PrintBlend"));
 }
 
 }  // namespace pv

@@ -5,19 +5,38 @@
 
 namespace pv {
 
-void convertCast(int kelvin, int& cast, bool& castOn) {
-  if (kelvin == 6504) {
-    cast = 6504;
-    castOn = false;
-  } else {
-    cast = static_cast<int>((kelvin - 4) * 0.01 + 1.0);  // truncates toward zero
-    castOn = true;
-  }
-}
+namespace {
+constexpr const char* kChannels[3] = {"Red", "Green", "Blue"};
+}  // namespace
 
 float bleachScale(float pivot, float exponent) { return pivot / std::pow(pivot, exponent); }
 
 double bleachPivot(double pivot) { return std::max(pivot, 0.05); }
+
+BleachCurve convertBleach(ParamValues& params, const std::string& prefix) {
+  BleachCurve curve{};
+  const float pivot = toFloat(bleachPivot(params.getDouble(prefix + "Pivot")));
+  for (int c = 0; c < 3; ++c) {
+    curve.exponent[c] = toFloat(2.5 * params.getDouble(prefix + kChannels[c]));
+    curve.scale[c] = bleachScale(pivot, curve.exponent[c]);
+  }
+  return curve;
+}
+
+DensityAndBalance convertDensityAndBalance(ParamValues& params, const std::string& blackPrefix,
+                                           const std::string& whitePrefix,
+                                           const std::string& balancePrefix, double tintScale) {
+  DensityAndBalance out{};
+  for (int c = 0; c < 3; ++c) out.black[c] = toFloat(0.125 * params.getDouble(blackPrefix + kChannels[c]));
+  for (int c = 0; c < 3; ++c) out.white[c] = toFloat(2.0 * params.getDouble(whitePrefix + kChannels[c]));
+  const int kelvin = params.getInt(balancePrefix + "Cast");
+  out.castOn = kelvin != 6504;
+  out.cast = out.castOn ? static_cast<int>((kelvin - 4) * 0.01 + 1.0) : 6504;  // truncated
+  out.tintGtoM = toFloat(tintScale * params.getDouble(balancePrefix + "TintGtoM"));
+  out.tintRtoC = toFloat(tintScale * params.getDouble(balancePrefix + "TintRtoC"));
+  out.blend = toFloat(1.0 - params.getDouble(balancePrefix + "Blend"));
+  return out;
+}
 
 ToneCurve convertToneCurve(ParamValues& params, const std::string& prefix) {
   ToneCurve curve{};
