@@ -116,6 +116,20 @@ TEST(BundleRender, PassThroughCopiesTheFrameExactly) {
   }
 }
 
+TEST(BundleRender, NeutralSoftClipIsSwitchedOffOnThePanel) {
+  LoadedPlugin p;
+  auto i = p.create({{"SoftClips", 2}, {"SoftClipsHighlightsCeiling", 1.0},
+                     {"SoftClipsShadowsCeiling", 0.0}});
+  const ofxhost::RenderRequest r = frame();
+  const ofxhost::RenderResult result = i->render(r);
+  ASSERT_EQ(result.status, kOfxStatOK);
+  EXPECT_TRUE(sameBits(result.output, r.source));
+  EXPECT_EQ(i->value("SoftClips").asInt(), 0);
+  ASSERT_EQ(i->changes().size(), 1u);
+  EXPECT_EQ(i->changes()[0].name, "SoftClips");
+  EXPECT_EQ(i->changes()[0].reason, kOfxChangePluginEdited);
+}
+
 TEST(BundleRender, IdentityReadsTheSevenValuesAtTheActionsTime) {
   LoadedPlugin p;
   auto i = p.create();
