@@ -12,10 +12,11 @@
 
 namespace {
 
-// Runs `ofx-host run` on the bundle with the given environment settings and
-// returns the texts of the messages the new instance sent.
-std::vector<std::string> messagesWith(const std::string& environment) {
-  const std::string command = "env " + environment + " '" PV_OFX_HOST "' run '" PV_BUNDLE_PATH "'";
+// Runs `ofx-host <verb>` on the bundle with the given environment settings
+// and returns its report.
+nlohmann::json hostReport(const std::string& verb, const std::string& environment = "") {
+  const std::string command =
+      "env " + environment + " '" PV_OFX_HOST "' " + verb + " '" PV_BUNDLE_PATH "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   std::string output;
@@ -23,10 +24,35 @@ std::vector<std::string> messagesWith(const std::string& environment) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
   const int status = pclose(pipe);
   if (status != 0) throw std::runtime_error(command + " failed with " + std::to_string(status));
+  return nlohmann::json::parse(output);
+}
+
+// The texts of the messages a new instance sends.
+std::vector<std::string> messagesWith(const std::string& environment) {
   std::vector<std::string> texts;
-  const nlohmann::json report = nlohmann::json::parse(output);
+  const nlohmann::json report = hostReport("run", environment);
   for (const auto& m : report.at("messages")) texts.push_back(m.at("text"));
   return texts;
+}
+
+TEST(BundleCli, DescribeReportsTheRecordAndTheEffect) {
+  const nlohmann::json report = hostReport("describe");
+  EXPECT_EQ(report.at("pluginCount"), 1);
+  const nlohmann::json& plugin = report.at("plugin");
+  EXPECT_EQ(plugin.at("pluginApi"), "OfxImageEffectPluginAPI");
+  EXPECT_EQ(plugin.at("apiVersion"), 1);
+  EXPECT_EQ(plugin.at("pluginVersionMajor"), 1);
+  EXPECT_EQ(plugin.at("pluginVersionMinor"), 4);
+  const nlohmann::json& effect = report.at("effect");
+  EXPECT_EQ(effect.at("OfxPropLabel"), "Vell_Resolve_1_4");
+  EXPECT_EQ(effect.at("OfxImageEffectPluginPropGrouping"), "Pallisund");
+  EXPECT_EQ(effect.at("OfxImageEffectPropSupportedContexts"),
+            nlohmann::json({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
+  EXPECT_EQ(effect.at("OfxImageEffectPropSupportedPixelDepths"), nlohmann::json({"OfxBitDepthFloat"}));
+  EXPECT_EQ(effect.at("OfxImageEffectPropCudaRenderSupported"), "true");
+  EXPECT_EQ(effect.at("OfxImageEffectPropCudaStreamSupported"), "false");
+  const std::string description = effect.at("OfxPropPluginDescription");
+  EXPECT_NE(description.find("Driver ver. " PV_MIN_DRIVER_VERSION ", or higher."), std::string::npos);
 }
 
 const std::string kCrash = " PLACING VELL ON A NODE TREE / TIMELINE MAY CRASH RESOLVE";
