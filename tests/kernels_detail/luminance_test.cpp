@@ -56,8 +56,11 @@ std::vector<float> expanded(const Gamut& g, const std::vector<float>& img, std::
 }
 
 TEST(LumaCompress, FollowsTheShoulderAndKeepsChannelRatios) {
+  // The last two pixels lie where 1 + 284.357788 Y no longer fits in a
+  // float; their zero channels must stay zero.
   const std::vector<float> img = {0.18f, 0.18f, 0.18f, 0.5f,   16.0f, 16.0f, 16.0f, 1.0f,
-                                  3.0f,  1.0f,  0.25f, 0.75f,  0.05f, 0.1f,  0.02f, 1.0f};
+                                  3.0f,  1.0f,  0.25f, 0.75f,  0.05f, 0.1f,  0.02f, 1.0f,
+                                  1e37f, 0.0f,  0.0f,  1.0f,   1e38f, 1e38f, 1e38f, 1.0f};
   for (const auto& g : kGamuts) {
     SCOPED_TRACE(g.name);
     std::vector<float> ioAfter;
