@@ -45,9 +45,13 @@ __host__ __device__ inline bool lumaUsable(float y) {
 }
 
 // Y -> Y' of the compress: 0.183516696 ln(1 + 284.357788 Y) - 0.545768857.
+// Past a luminance of about 1.2e36 the product 284.357788 Y overflows, and
+// an infinite Y' would turn the pixel's zero channels into NaN; long before
+// that the 1 is lost to rounding, so there the logarithm of the product is
+// taken as a sum (8.15156351 = log2 284.357788).
 __host__ __device__ inline float lumaCompressCurve(float y) {
-  const float ln = 0.693147182f * flog2(1.0f + 284.357788f * y);
-  return 0.183516696f * ln - 0.545768857f;
+  const float l2 = y < 1e30f ? flog2(1.0f + 284.357788f * y) : flog2(y) + 8.15156351f;
+  return 0.183516696f * (0.693147182f * l2) - 0.545768857f;
 }
 
 // Y -> Y of the expand: 0.00351669639 (e^(5.44909525 (Y + 0.545768857)) - 1).
