@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "cuda_cpu/control.h"
 #include "gpu/kernels/blur.h"
 #include "gpu/separable_blur.h"
 #include "tests/kernels_detail/device_image.h"
@@ -197,6 +199,47 @@ TEST(TileTranspose, OtherBlockShapesWriteNothing) {
   DeviceImage src(plane), dst(std::vector<float>(plane.size(), kGuard));
   PV_LAUNCH(u_d_l_r, dim3(3, 2, 1), dim3(16, 16, 1), src.get(), dst.get(), 33, 17, 1);
   for (float v : dst.read()) ASSERT_EQ(v, kGuard);
+}
+
+TEST(SeparableBlur, QueuesFourLaunchesOnTheirOwnGrids) {
+  // Wider than one column block and not a multiple of a tile either way,
+  // so every grid has its own size; oversized grids would pass the value
+  // tests above unnoticed.
+  const int w = 1100, h = 40;
+  DeviceImage in(std::vector<float>(static_cast<size_t>(w * h) * 4, 0.5f));
+  DeviceImage out(std::vector<float>(static_cast<size_t>(w * h) * 4, 0.0f));
+  DeviceImage plane(std::vector<float>(static_cast<size_t>(w * h), 0.0f));
+  float* src = in.get() + 2;
+  float* dst = out.get() + 2;
+  cuda_cpu::control::startRecording();
+  ASSERT_TRUE(pv::separableBlur(src, dst, plane.get(), w, h, 3.2f, 4));
+  cuda_cpu::control::stopRecording();
+  const auto log = cuda_cpu::control::recording();
+
+  auto ptr = [](const float* p) { return cuda_cpu::detail::formatArgument(p); };
+  struct Expected {
+    const char* kernel;
+    dim3 grid, block;
+    std::vector<std::string> arguments;
+  };
+  const std::vector<Expected> expected = {
+      {"iir_guassian", dim3(2, 1, 1), dim3(1024, 1, 1), {ptr(src), ptr(plane.get()), "1100", "40", "3.20000005", "4"}},
+      {"u_d_l_r", dim3(35, 2, 1), dim3(32, 32, 1), {ptr(plane.get()), ptr(dst), "1100", "40", "4"}},
+      {"iir_guassian", dim3(1, 1, 1), dim3(1024, 1, 1), {ptr(dst), ptr(plane.get()), "40", "1100", "3.20000005", "4"}},
+      {"u_d_l_r", dim3(2, 35, 1), dim3(32, 32, 1), {ptr(plane.get()), ptr(dst), "40", "1100", "4"}},
+  };
+  ASSERT_EQ(log.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(log[k].describe());
+    EXPECT_EQ(log[k].kind, cuda_cpu::control::Event::Launch);
+    EXPECT_EQ(log[k].name, expected[k].kernel);
+    EXPECT_FALSE(log[k].rejected);
+    EXPECT_EQ(std::vector<unsigned>({log[k].grid.x, log[k].grid.y, log[k].grid.z}),
+              std::vector<unsigned>({expected[k].grid.x, expected[k].grid.y, expected[k].grid.z}));
+    EXPECT_EQ(std::vector<unsigned>({log[k].block.x, log[k].block.y, log[k].block.z}),
+              std::vector<unsigned>({expected[k].block.x, expected[k].block.y, expected[k].block.z}));
+    EXPECT_EQ(log[k].arguments, expected[k].arguments);
+  }
 }
 
 TEST(SeparableBlur, RefusesMissingScratchOrEmptyImages) {
