@@ -185,6 +185,23 @@ TEST(Changes, WritesAreClampedToTheRangeOnlyInClampingMode)
     }
 }
 
+TEST(Changes, IntegersBeyondWhatThePluginCanReadAreRefusedUnclamped)
+{
+    // A non-clamping host keeps out-of-range values, but an integer parameter
+    // is read through an int: values an int cannot hold have no reading.
+    HostOptions o;
+    o.clampWrites = false;
+    Loaded f(o);
+    auto inst = f.instance();
+    for (double v : {3e9, -3e9, 1e300}) {
+        EXPECT_EQ(inst->setSilently("Count", Value::number(v)), kOfxStatErrValue) << v;
+        EXPECT_EQ(inst->userEdit("Count", Value::number(v)), kOfxStatErrValue) << v;
+    }
+    EXPECT_EQ(inst->value("Count").asInt(), 3);
+    ASSERT_EQ(inst->setSilently("Count", Value::number(2147483647.0)), kOfxStatOK);
+    EXPECT_EQ(inst->value("Count").asInt(), 2147483647);
+}
+
 TEST(Questions, RepliesAreScriptedAndOnlyYesIsYes)
 {
     struct Case {
