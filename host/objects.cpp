@@ -3,6 +3,7 @@
 #include <ofxParam.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ofxhost {
@@ -48,6 +49,9 @@ bool Param::conform(Value& v, bool clamp) const
             // Whole numbers only; NaN or an infinity has no integer value.
             if (!std::isfinite(x)) return false;
             x = std::trunc(x);
+            // The plug-in reads integers through an int: a value it cannot
+            // hold is refused even by a host that does not clamp.
+            if (!clamp && (x < static_cast<double>(INT_MIN) || x > static_cast<double>(INT_MAX))) return false;
         }
         if (!clamp) continue;
         if (type_ == kOfxParamTypeBoolean) {
