@@ -68,6 +68,29 @@ TEST(Render, PaddedRowsReachThePluginAndReadBackCorrectly)
     EXPECT_NE(renderLine(f).find("rowBytes=112,144"), std::string::npos) << renderLine(f);
 }
 
+TEST(Render, RowBytesThatCannotHoldARowAreRefusedBeforeThePluginRuns)
+{
+    // Short or negative rows would let the plug-in (or the read-back) step
+    // outside the device buffer, in front of it where no guard can see.
+    struct Case {
+        int sourceRowBytes, outputRowBytes;
+    } cases[] = {{kW * 16 - 4, 0}, {0, 16}, {-kW * 16, 0}, {0, -kW * 16 - 16}};
+    for (const auto& c : cases) {
+        Loaded f;
+        auto inst = f.instance();
+        f.host.clearMessages();
+        RenderRequest req = request();
+        req.sourceImage.rowBytes = c.sourceRowBytes;
+        req.outputImage.rowBytes = c.outputRowBytes;
+        EXPECT_THROW(inst->render(req), std::invalid_argument) << c.sourceRowBytes << "," << c.outputRowBytes;
+        EXPECT_TRUE(renderLine(f).empty()) << renderLine(f);
+        // The instance is left as it was: a good render still works.
+        const RenderResult r = inst->render(request());
+        EXPECT_EQ(r.status, kOfxStatOK);
+        EXPECT_TRUE(r.outputGuardIntact);
+    }
+}
+
 TEST(Render, WritesPastTheOutputBreakItsGuard)
 {
     struct Case {
