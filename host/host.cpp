@@ -670,6 +670,19 @@ RenderResult Instance::render(const RenderRequest& req)
     if (!req.source.empty() && req.source.size() != static_cast<std::size_t>(req.width) * req.height * 4)
         throw std::invalid_argument("render source must hold width*height RGBA floats");
 
+    // Each image's rows lie one after the other from its start: a row
+    // shorter than its pixels, or laid out backwards, would reach outside
+    // the device buffer, in front of it where no guard bytes are.
+    for (const ImageSpec* spec : {&req.sourceImage, &req.outputImage}) {
+        if (!spec->present || spec->rowBytes == 0) continue;
+        const OfxRectI b = boundsOf(*spec, req.width, req.height);
+        const long row = static_cast<long>(std::max(0, b.x2 - b.x1)) * bytesPerComponent(spec->depth) *
+                         componentCount(spec->components);
+        if (spec->rowBytes < row)
+            throw std::invalid_argument("row bytes " + std::to_string(spec->rowBytes) + " cannot hold a row of " +
+                                        std::to_string(row) + " bytes");
+    }
+
     Clip* source = effect_->clip(kOfxImageEffectSimpleSourceClipName);
     Clip* output = effect_->clip(kOfxImageEffectOutputClipName);
     if (!output) throw std::runtime_error("the effect has no Output clip");
