@@ -281,6 +281,25 @@ TEST(Curves, FilmDecodeWritesBackLimitedCodes) {
   EXPECT_EQ(linear[2], 469.799988f);
 }
 
+// Code 0 of ACEScct and of BMD Film lies below linear 0. The film route
+// passes that negative black on (its callers clamp the working values), as
+// it does for every other log encoding: no floor between curve and matrix.
+TEST(Curves, FilmDecodeKeepsSubZeroBlacks) {
+  const struct {
+    int mode;
+    double (*published)(double);
+  } cases[] = {{7, ref::acescctDecode}, {48, ref::bmdFilm5Decode}};
+  for (const auto& c : cases) {
+    float pixel[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float r, g, b;
+    pv::colorSpaceToAWG4(c.mode, pixel, r, g, b);
+    const double black = c.published(0.0);
+    ASSERT_LT(black, -0.005);
+    // A neutral stays neutral in AWG4 to within the matrices' rounding.
+    for (float v : {r, g, b}) EXPECT_NEAR(v, black, 1e-5) << "mode " << c.mode;
+  }
+}
+
 TEST(Curves, ModeOutsideTheChoiceBehavesAsLinearRec709) {
   for (int mode : {-1, 49, 1000}) {
     float r = 0.3f, g = -2.0f, b = 700.0f;
