@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/catalogue/catalogue_table.h"
@@ -30,23 +31,29 @@ std::size_t indexOf(const std::string& name) {
     return static_cast<std::size_t>(&row(name) - catalogueRows().begin());
 }
 
-TEST(CatalogueTable, NamesAndKindsMatchTheIndependentListing) {
+// The listing holds every parameter in definition order, so a row that is
+// missing, doubled, of the wrong kind or out of place shows up here.
+TEST(CatalogueTable, NamesKindsAndOrderMatchTheIndependentListing) {
     std::ifstream in(PV_PARAM_KINDS_FILE);
     ASSERT_TRUE(in) << PV_PARAM_KINDS_FILE;
-    std::map<std::string, std::string> expected;
+    std::vector<std::pair<std::string, std::string>> expected;
     std::string line;
     while (std::getline(in, line)) {
         auto tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos) << line;
-        ASSERT_TRUE(expected.emplace(line.substr(0, tab), line.substr(tab + 1)).second) << line;
+        expected.emplace_back(line.substr(0, tab), line.substr(tab + 1));
     }
-    std::map<std::string, std::string> actual;
+    std::vector<std::pair<std::string, std::string>> actual;
+    std::set<std::string> names;
     std::map<std::string, int> perKind;
     for (const ParamRow& r : catalogueRows()) {
-        EXPECT_TRUE(actual.emplace(r.name, vell::kindName(r.kind)).second) << "twice: " << r.name;
+        EXPECT_TRUE(names.insert(r.name).second) << "twice: " << r.name;
+        actual.emplace_back(r.name, vell::kindName(r.kind));
         ++perKind[vell::kindName(r.kind)];
     }
-    EXPECT_EQ(actual, expected);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "row " << i;
     EXPECT_EQ(perKind, (std::map<std::string, int>{{"double", 478},
                                                    {"integer", 42},
                                                    {"boolean", 7},
