@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gpu/kernels/colour_space.cuh"
+#include "tests/kernels_colour/published_curves.h"
 
 namespace OCIO = OCIO_NAMESPACE;
 
@@ -24,17 +25,24 @@ struct CameraCurve {
   const char* style;
   int mode;
   double lo, hi;
+  double scale;  // ours over OpenColorIO's
 };
+
+// OpenColorIO's Canon transforms carry Canon's 0.9 reflection scale; this
+// system's Canon curves do not.
+constexpr double kCanon = 1.0 / 0.9;
 
 TEST(OcioReference, CameraCurvesOnNeutrals) {
   const CameraCurve cases[] = {
-      {"ARRI_ALEXA-LOGC-EI800-AWG_to_ACES2065-1", 11, 0.0, 1.0},
-      {"SONY_SLOG3-SGAMUT3_to_ACES2065-1", 15, 0.0, 1.0},
-      {"PANASONIC_VLOG-VGAMUT_to_ACES2065-1", 19, 0.0, 1.0},
-      {"RED_LOG3G10-RWG_to_ACES2065-1", 12, 0.0, 1.0},
-      {"RED_REDLOGFILM-RWG_to_ACES2065-1", 35, 0.0, 1.0},
-      {"ACEScct_to_ACES2065-1", 7, 0.0, 1.0},
-      {"ACEScc_to_ACES2065-1", 6, 0.0, 0.9},
+      {"ARRI_ALEXA-LOGC-EI800-AWG_to_ACES2065-1", 11, 0.0, 1.0, 1.0},
+      {"SONY_SLOG3-SGAMUT3_to_ACES2065-1", 15, 0.0, 1.0, 1.0},
+      {"PANASONIC_VLOG-VGAMUT_to_ACES2065-1", 19, 0.0, 1.0, 1.0},
+      {"RED_LOG3G10-RWG_to_ACES2065-1", 12, 0.0, 1.0, 1.0},
+      {"RED_REDLOGFILM-RWG_to_ACES2065-1", 35, 0.0, 1.0, 1.0},
+      {"ACEScct_to_ACES2065-1", 7, 0.0, 1.0, 1.0},
+      {"ACEScc_to_ACES2065-1", 6, 0.0, 0.9, 1.0},
+      {"CANON_CLOG2-CGAMUT_to_ACES2065-1", 22, 0.0, 1.0, kCanon},
+      {"CANON_CLOG3-CGAMUT_to_ACES2065-1", 24, 0.0, 1.0, kCanon},
   };
   for (const CameraCurve& c : cases) {
     const auto cpu = builtin(c.style);
@@ -44,8 +52,9 @@ TEST(OcioReference, CameraCurvesOnNeutrals) {
       cpu->applyRGB(aces);
       float r = x, g = x, b = x;
       pv::decodeColorSpace(c.mode, r, g, b);
-      const double tol = 2e-5 * std::fmax(std::fabs(aces[1]), 0.01);
-      EXPECT_NEAR(r, aces[1], tol) << c.style << " code " << x;
+      const double expected = c.scale * aces[1];
+      const double tol = 2e-5 * std::fmax(std::fabs(expected), 0.01);
+      EXPECT_NEAR(r, expected, tol) << c.style << " code " << x;
     }
   }
 }
@@ -80,6 +89,90 @@ TEST(OcioReference, AcesToD65Matrices) {
       EXPECT_NEAR(g, expected[1], 5e-6) << c.style << " column " << k;
       EXPECT_NEAR(b, expected[2], 5e-6) << c.style << " column " << k;
     }
+  }
+}
+
+// The camera matrices that end at the ACES white are camera -> AP0 followed
+// by AP0 -> XYZ. OpenColorIO's camera transforms give camera -> AP0: the
+// change of its output when one channel's code moves, divided by the change
+// of that channel's linear value, is one column of it.
+TEST(OcioReference, AcesWhiteCameraMatrices) {
+  // AP0 -> XYZ (ACES white) from the AP0 primaries (SMPTE ST 2065-1).
+  const double ap0ToXyz[9] = {0.9525523959, 0.0, 0.0000936786, 0.3439664498, 0.7281660966,
+                              -0.0721325464, 0.0, 0.0, 1.0088251844};
+  const struct {
+    const char* style;
+    int gamut;
+    double (*published)(double);
+    double scale;
+  } cases[] = {
+      {"SONY_SLOG3-SGAMUT3-VENICE_to_ACES2065-1", kGamutVeniceSgamut3, ref::slog3Decode, 1.0},
+      {"SONY_SLOG3-SGAMUT3.CINE-VENICE_to_ACES2065-1", kGamutVeniceSgamut3Cine, ref::slog3Decode, 1.0},
+      {"CANON_CLOG2-CGAMUT_to_ACES2065-1", kGamutCinemaDaylight, ref::clog2Decode, kCanon},
+  };
+  const float lo = 0.4f, hi = 0.6f;
+  for (const auto& c : cases) {
+    const auto cpu = builtin(c.style);
+    float base[3] = {lo, lo, lo};
+    cpu->applyRGB(base);
+    const double step = c.published(hi) - c.published(lo);
+    const float* stored = GAMUT_MATRICES[c.gamut][kLabForward];
+    for (int k = 0; k < 3; ++k) {
+      float moved[3] = {lo, lo, lo};
+      moved[k] = hi;
+      cpu->applyRGB(moved);
+      double ap0[3];
+      for (int i = 0; i < 3; ++i) ap0[i] = c.scale * (moved[i] - base[i]) / step;
+      for (int i = 0; i < 3; ++i) {
+        const double xyz = ap0ToXyz[3 * i] * ap0[0] + ap0ToXyz[3 * i + 1] * ap0[1] + ap0ToXyz[3 * i + 2] * ap0[2];
+        EXPECT_NEAR(stored[3 * i + k], xyz, 1e-5) << c.style << " row " << i << " column " << k;
+      }
+    }
+  }
+}
+
+// The film route's encode of the display encodings against OpenColorIO's
+// display transforms from XYZ (D65), which adapt to the DCI and D60 whites
+// with Bradford as our route does. Only channels inside the code range are
+// compared (the two clamp out-of-gamut colours differently).
+TEST(OcioReference, FilmRouteDisplayEncodes) {
+  // ARRI's AWG4 -> XYZ.
+  const double awg4ToXyz[9] = {0.704858303, 0.129760295, 0.115837313, 0.254524171, 0.781477749,
+                               -0.0360019095, 0.0, 0.0, 1.0890578};
+  const struct {
+    const char* style;
+    int mode;
+    double tol;
+  } cases[] = {
+      {"DISPLAY - CIE-XYZ-D65_to_sRGB", 27, 2e-6},
+      {"DISPLAY - CIE-XYZ-D65_to_REC.1886-REC.709", 34, 2e-6},
+      // Our source white is P3D65_PRI's (x 0.31271, y 0.32902), not 0.3127, 0.3290.
+      {"DISPLAY - CIE-XYZ-D65_to_G2.6-P3-DCI-BFD", 33, 1e-4},
+      // The stored P3-D60 matrix misses its own white by 8e-4 in Z.
+      {"DISPLAY - CIE-XYZ-D65_to_G2.6-P3-D60-BFD", 31, 5e-4},
+  };
+  const float levels[] = {0.02f, 0.1f, 0.3f, 0.6f, 0.9f};
+  for (const auto& c : cases) {
+    const auto cpu = builtin(c.style);
+    int compared = 0;
+    for (float r : levels)
+      for (float g : levels)
+        for (float b : levels) {
+          float expected[3];
+          for (int i = 0; i < 3; ++i) {
+            const double* row = awg4ToXyz + 3 * i;
+            expected[i] = static_cast<float>(row[0] * r + row[1] * g + row[2] * b);
+          }
+          cpu->applyRGB(expected);
+          float code[3] = {r, g, b};
+          pv::awg4ToColorSpace(c.mode, code[0], code[1], code[2]);
+          for (int i = 0; i < 3; ++i) {
+            if (!(expected[i] > 0.001f && expected[i] < 0.999f)) continue;
+            EXPECT_NEAR(code[i], expected[i], c.tol) << c.style << " AWG4 " << r << " " << g << " " << b;
+            ++compared;
+          }
+        }
+    EXPECT_GT(compared, 150) << c.style;
   }
 }
 
