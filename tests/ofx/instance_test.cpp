@@ -21,7 +21,8 @@ TEST_F(Instance, ExceptionsInEveryActionComeBackAsStatuses) {
     OfxStatus expected;
   } kinds[] = {
       {Throw::Suite, kOfxStatErrImageFormat},  {Throw::BadAlloc, kOfxStatErrMemory},
-      {Throw::ThrustLikeBadAlloc, kOfxStatErrMemory}, {Throw::Runtime, kOfxStatFailed},
+      {Throw::ThrustBadAlloc, kOfxStatErrMemory}, {Throw::ThrustSystemError, kOfxStatFailed},
+      {Throw::Runtime, kOfxStatFailed},
       {Throw::HostInadequate, kOfxStatErrMissingHostFeature}, {Throw::NonStd, kOfxStatFailed},
   };
   mini::Effect *e = instance();

@@ -2,6 +2,9 @@
 
 #include "ofxsProcessing.h"
 
+#include <thrust/system/detail/bad_alloc.h>
+#include <thrust/system/system_error.h>
+
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -15,12 +18,6 @@ Script &script() {
 
 namespace {
 
-// Thrust reports a failed device allocation with a class derived from
-// std::bad_alloc; this stands in for it.
-struct DeviceBadAlloc : std::bad_alloc {
-  const char *what() const noexcept override { return "device allocation failed"; }
-};
-
 void maybeThrow(const char *where) {
   Script &s = script();
   if (s.where != where) return;
@@ -32,8 +29,11 @@ void maybeThrow(const char *where) {
       return;
     case Throw::BadAlloc:
       throw std::bad_alloc();
-    case Throw::ThrustLikeBadAlloc:
-      throw DeviceBadAlloc();
+    // Thrust's own classes, as the device sums throw them.
+    case Throw::ThrustBadAlloc:
+      throw thrust::system::detail::bad_alloc("temporary storage");
+    case Throw::ThrustSystemError:
+      throw thrust::system::system_error(1, thrust::system::system_category(), "reduce failed");
     case Throw::Runtime:
       throw std::runtime_error("plain failure");
     case Throw::HostInadequate:

@@ -11,7 +11,7 @@ namespace testplugin {
 
 constexpr const char *kIdentifier = "org.example.ofxtest";  // version 2.3
 
-enum class Throw { None, Suite, BadAlloc, ThrustLikeBadAlloc, Runtime, HostInadequate, NonStd };
+enum class Throw { None, Suite, BadAlloc, ThrustBadAlloc, ThrustSystemError, Runtime, HostInadequate, NonStd };
 
 struct Script {
   // Throw `kind` (a suite exception carries `status`) in the action named
