@@ -118,15 +118,21 @@ TEST_F(CatalogueDescribe, EveryParameterAsTheHostHoldsIt) {
         EXPECT_EQ(isHidden, r.startsHidden);
         EXPECT_EQ(props.getInt(kOfxParamPropEnabled) == 0, isHidden);  // never one without the other
         hidden += isHidden;
-        if (r.label) EXPECT_EQ(props.getString(kOfxPropLabel), r.label);
+        // What a row leaves unset keeps the host's default: the name as label,
+        // no hint. Only doubles and integers get short and long labels.
+        EXPECT_EQ(props.getString(kOfxPropLabel), r.label ? r.label : r.name);
+        if (r.kind != ParamKind::Double && r.kind != ParamKind::Integer) {
+            EXPECT_EQ(props.getString(kOfxPropShortLabel), r.name);
+            EXPECT_EQ(props.getString(kOfxPropLongLabel), r.name);
+        }
         if (r.kind == ParamKind::Choice) {
             EXPECT_EQ(props.getString(kOfxParamPropHint), choiceHint(r));
             std::vector<std::string> options;
             for (std::size_t k = 0; k < r.optionCount; ++k) options.push_back(r.options[k].text);
             EXPECT_EQ(props.getStrings(kOfxParamPropChoiceOption), options);
             EXPECT_EQ(props.getInt(kOfxParamPropDefault), static_cast<int>(r.defaultValue));
-        } else if (r.hint) {
-            EXPECT_EQ(props.getString(kOfxParamPropHint), r.hint);
+        } else {
+            EXPECT_EQ(props.getString(kOfxParamPropHint), r.hint ? r.hint : "");
         }
         if (r.animates) EXPECT_EQ(props.getInt(kOfxParamPropAnimates), 1);
         switch (r.kind) {
