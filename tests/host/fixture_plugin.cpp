@@ -6,8 +6,8 @@
 //   - a user edit of Count writes Gain = Count * 0.25; of Mode writes Path;
 //     pressing Ask asks "Proceed?" and writes Flag from the answer; pressing
 //     Echo logs the values it reads at the change's time;
-//   - create-instance logs "create count=N" and writes Path = "created"; it
-//     fails when Count is 10;
+//   - create-instance logs "create count=N" and writes Path = "created"; when
+//     Count is 10 it writes Path = "half-made" and fails;
 //   - is-identity answers Source when Gain is 1 at the action's time;
 //   - render copies Source to Output row by row with cudaMemcpy and logs what
 //     it was given; Overrun bytes are then written past the output's end.
@@ -140,8 +140,9 @@ OfxStatus createInstance(OfxImageEffectHandle effect)
     int count = 0;
     gParam->paramGetValue(param(effect, "Count"), &count);
     log(effect, "create count=" + std::to_string(count));
-    if (count == 10) return kOfxStatFailed;  // lets tests see a failing create
-    return gParam->paramSetValue(param(effect, "Path"), "created");
+    // Count 10 lets tests see a create that fails after it has written.
+    const OfxStatus st = gParam->paramSetValue(param(effect, "Path"), count == 10 ? "half-made" : "created");
+    return count == 10 ? kOfxStatFailed : st;
 }
 
 OfxStatus instanceChanged(OfxImageEffectHandle effect, OfxPropertySetHandle in)

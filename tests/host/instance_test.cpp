@@ -116,12 +116,16 @@ TEST(Instance, SavedValuesAreInPlaceWhenThePluginIsCreated)
                  std::invalid_argument);
     EXPECT_THROW(f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Path", Value::number(1)}}),
                  std::invalid_argument);
+    f.host.clearMessages();
     try {
         f.plugin().createInstance(kOfxImageEffectContextFilter, {{"Count", Value::number(10)}});
         ADD_FAILURE() << "a failed create-instance made an instance";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("kOfxStatFailed"), std::string::npos) << e.what();
     }
+    // An instance that failed to be created gets no further action, not even
+    // the instance-changed for what it wrote before failing.
+    EXPECT_EQ(f.log(), std::vector<std::string>{"create count=10"});
 }
 
 TEST(Changes, UserEditsAreWrappedAndPluginWritesComeBackQueuedOrAtOnce)
