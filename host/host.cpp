@@ -407,7 +407,16 @@ Instance::Instance(Plugin& plugin, const std::string& context, const Plugin::Sav
         if (st == kOfxStatErrUnknown) throw std::invalid_argument("unknown parameter '" + name + "'");
         if (st != kOfxStatOK) throw std::invalid_argument("a value of the wrong kind for '" + name + "'");
     }
-    createStatus_ = operation([&] { return call(kOfxActionCreateInstance, nullptr, nullptr); });
+    createStatus_ = operation([&] {
+        const OfxStatus st = call(kOfxActionCreateInstance, nullptr, nullptr);
+        // A failed instance gets no further action: its writes are not
+        // reported back to it.
+        if (!succeeded(st)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_.clear();
+        }
+        return st;
+    });
     created_ = succeeded(createStatus_);
 }
 
