@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,31 +176,79 @@ TEST(BundleRender, IdentityTable) {
   }
 }
 
+// Reads of one render at time 7 while the host's current time is 2.
+std::map<std::string, int> readsOfOneRender(ofxhost::Instance& i) {
+  ofxhost::RenderRequest r = frame();
+  r.time = 7.0;
+  i.setTime(2.0);
+  i.clearReads();
+  EXPECT_EQ(i.render(r).status, kOfxStatOK);
+  std::map<std::string, int> count;
+  for (const ofxhost::ParamRead& read : i.reads()) {
+    ++count[read.name];
+    EXPECT_TRUE(read.time.has_value() && *read.time == 7.0) << read.name;
+  }
+  for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name << " read more than once";
+  for (const char* never : {"VellDminRGB", "VellDmaxRGB", "PrintDminRGB", "PrintLightsRGB",
+                            "ProcessLinear", "DisplayGamutOutputIntent", "nameload", "pathload"}) {
+    EXPECT_EQ(count.count(never), 0u) << never;
+  }
+  return count;
+}
+
 TEST(BundleRender, RenderReadsEachParameterOnceAtTheRendersTime) {
   LoadedPlugin p;
   auto i = p.create({{"PrintDisplayBypass", 0}, {"PrintProfile", 3}, {"ColorRefine", 1}});
-  ofxhost::RenderRequest r = frame();
-  r.time = 7.0;
-  i->setTime(2.0);
-  i->clearReads();
-  ASSERT_EQ(i->render(r).status, kOfxStatOK);
-  std::map<std::string, int> count;
-  for (const ofxhost::ParamRead& read : i->reads()) {
-    ++count[read.name];
-    ASSERT_TRUE(read.time.has_value()) << read.name;
-    EXPECT_EQ(*read.time, 7.0) << read.name;
-  }
-  for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name;
+  const std::map<std::string, int> count = readsOfOneRender(*i);
   EXPECT_EQ(count.count("CameraStock"), 1u);
   for (const char* camera : {"NegCast", "Develop", "ColorCorrection", "ColorRefine",
                              "VellBleachBypass", "ToneCurves", "VellDminRed"}) {
     EXPECT_EQ(count.count(camera), 0u) << "read without a camera stock: " << camera;
   }
-  for (const char* never : {"VellDminRGB", "PrintDminRGB", "PrintLightsRGB", "ProcessLinear",
-                            "DisplayGamutOutputIntent", "nameload", "pathload"}) {
-    EXPECT_EQ(count.count(never), 0u) << never;
-  }
   EXPECT_EQ(count.count("PrintRefineSevenSatStrength"), 1u);
+}
+
+TEST(BundleRender, EveryStageOnStillReadsEachParameterOnce) {
+  // Stages, units, bands and zones all active, so every branch that reads
+  // runs: sector values, custom bands and both zones off neutral.
+  std::map<std::string, double> saved = {
+      {"CameraStock", 3}, {"PrintDisplayBypass", 0}, {"PrintProfile", 4},
+      {"PitchBypass", 0}, {"EnsemblePitch", 2.0}, {"HalationBypass", 0},
+      {"SoftClips", 1}, {"SoftClipsShadowsCeiling", 0.2}, {"VellShadowFloor", 0.2},
+      {"DiffuseLoMid", 0.5}, {"DiffuseMidHi", 0.5}, {"ColorCorrection", 1},
+      {"ColorRefine", 1}, {"ToneCurves", 2}, {"VellCurveShadowRed", 0.1},
+      {"VellCurveHighlightRed", 0.1}, {"VellBleachBypass", 1}, {"PrintBleachBypass", 1},
+      {"PrintCurveShadowRed", 0.1}, {"PrintCurveHighlightRed", 0.1}, {"PrintGammaRed", 0.5},
+      {"PrintSat", 1}, {"PrintRefineTwo", 1}};
+  for (const std::string side : {"", "Print"}) {
+    for (const char* unit : {"Saturation", "Hue", "Chroma", "Vibrance"}) {
+      saved[side + unit + "Red"] = 0.7;
+      saved[side + unit + "CustomStrength"] = 0.8;
+    }
+    for (const char* zone : {"SatZone", "HueZone", "ChrZone", "VibZone"}) {
+      saved[side + zone] = 1;
+      saved[side + zone + "Low"] = 0.3;
+      saved[side + zone + "High"] = 0.7;
+    }
+    for (const char* band : {"Two", "Seven"}) {
+      const std::string b = side + "Refine" + band;
+      for (const char* sub : {"Sat", "Hue", "Chr", "Vib"}) saved[b + sub + "Strength"] = 0.8;
+      saved[b + "Zone"] = 1;
+      saved[b + "ZoneLow"] = 0.3;
+      saved[b + "ZoneHigh"] = 0.7;
+    }
+  }
+  LoadedPlugin p;
+  auto i = p.create(saved);
+  const std::map<std::string, int> count = readsOfOneRender(*i);
+  for (const char* reached : {"NegCast", "VellHighlightCompress", "VellCurveBleachBlue",
+                              "VellCurveHighlightPivot", "VibranceCustomWidth", "VibZoneHighRange",
+                              "RefineSevenVibWidth", "RefineTwelveVibStrength",
+                              "PrintGammaBlue", "PrintBleachBlue", "PrintCurveHighlightPivot",
+                              "PrintVibZoneHighRange", "PrintRefineSevenZoneHighRange",
+                              "BassPitch", "HalationBlendB", "SoftClipsShadowsRecover"}) {
+    EXPECT_EQ(count.count(reached), 1u) << reached;
+  }
 }
 
 }  // namespace
