@@ -2,6 +2,7 @@
 // encodings, and the behaviour at the edges of their domains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -261,6 +262,26 @@ TEST(Curves, FilmEncodeClampsNaNAndInfinities) {
       EXPECT_TRUE(std::isfinite(top)) << mode;
       if (mode != 42 && mode != 43) EXPECT_EQ(top, h) << mode;
     }
+  }
+}
+
+// The Lab route clamps the linear values of most encodings on both sides:
+// there a NaN or an infinity encodes as the code of a bound, like any value
+// beyond it. The encodings it leaves open (the linear and display ones, ADX,
+// N-Log, T-Log, DCDM, and HLG below its sign-preserving foot) carry them.
+TEST(Curves, LabEncodeClampsNaNAndInfinities) {
+  const std::vector<int> open = {0, 1, 4, 5, 9, 10, 14, 27, 29, 30, 31, 32, 33, 34, 44, 46};
+  for (int mode = 0; mode < 49; ++mode) {
+    if (std::find(open.begin(), open.end(), mode) != open.end()) continue;
+    float r = kNaN, g = -kInf, b = -1e30f;
+    pv::encodeColorSpace(mode, r, g, b, kLabRoute);
+    EXPECT_TRUE(std::isfinite(b)) << mode;
+    EXPECT_EQ(r, b) << mode;
+    EXPECT_EQ(g, b) << mode;
+    float top = kInf, big = 1e30f, unused = 0.0f;
+    pv::encodeColorSpace(mode, top, big, unused, kLabRoute);
+    EXPECT_TRUE(std::isfinite(top)) << mode;
+    EXPECT_EQ(top, big) << mode;
   }
 }
 
