@@ -10,7 +10,8 @@
 //
 // A kernel receives the mode as an argument and takes the same branch for
 // every pixel. A mode outside 0..48 never reaches a kernel (the render set-up
-// refuses it); should one arrive, it is treated as mode 0.
+// limits the choice's index to 0..48); should one arrive, it is treated as
+// mode 0.
 #pragma once
 
 #include <cuda_runtime.h>
