@@ -169,7 +169,11 @@ TEST(NormalizedLab, GenericKernelsFollowTheEncoding) {
   PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), io.get(), det.get(), 16, 1, 4, 0);
   const auto generic = io.read();
   const auto dedicated = toLab(rec709_LAB, img, 16, 1, nullptr);
-  for (size_t i = 0; i < img.size(); ++i) ASSERT_NEAR(generic[i], dedicated[i], 2e-6f) << i;
+  const auto detail = det.read();
+  for (size_t i = 0; i < img.size(); ++i) {
+    ASSERT_NEAR(generic[i], dedicated[i], 2e-6f) << i;
+    ASSERT_EQ(detail[i], i % 4 == 0 ? 0.0f : 1.0f) << "detail element " << i;
+  }
   for (int mode : {0, 11, 15, 45}) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     DeviceImage codes(img);
