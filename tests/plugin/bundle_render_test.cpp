@@ -57,6 +57,16 @@ TEST(BundleRender, RefusedRenders) {
       {"source of other bounds",
        [](ofxhost::RenderRequest& r) { r.sourceImage.bounds = OfxRectI{1, 0, kWidth + 1, kHeight}; },
        kOfxStatErrImageFormat},
+      {"empty output",
+       [](ofxhost::RenderRequest& r) {
+         r.outputImage.bounds = r.sourceImage.bounds = OfxRectI{0, 0, 0, kHeight};
+       },
+       kOfxStatErrImageFormat},
+      {"inverted bounds",
+       [](ofxhost::RenderRequest& r) {
+         r.outputImage.bounds = r.sourceImage.bounds = OfxRectI{kWidth, 0, 0, kHeight};
+       },
+       kOfxStatErrImageFormat},
       {"padded output rows",
        [](ofxhost::RenderRequest& r) { r.outputImage.rowBytes = kWidth * 16 + 64; },
        kOfxStatErrImageFormat},
