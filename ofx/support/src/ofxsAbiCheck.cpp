@@ -163,4 +163,63 @@ PV_STR(kOfxParamPropChoiceOption, "OfxParamPropChoiceOption");
 PV_STR(kOfxParamPropEnabled, "OfxParamPropEnabled");
 PV_STR(kOfxParamPropSecret, "OfxParamPropSecret");
 
+// The names under which the layer hands the plug-in's description, clips,
+// parameters and render to the host, and reads what the host answers. A
+// misspelt one is not a crash but a setting the host silently never sees.
+PV_STR(kOfxPropName, "OfxPropName");
+PV_STR(kOfxPropType, "OfxPropType");
+PV_STR(kOfxPropTime, "OfxPropTime");
+PV_STR(kOfxPropLabel, "OfxPropLabel");
+PV_STR(kOfxPropShortLabel, "OfxPropShortLabel");
+PV_STR(kOfxPropLongLabel, "OfxPropLongLabel");
+PV_STR(kOfxPropPluginDescription, "OfxPropPluginDescription");
+PV_STR(kOfxPropChangeReason, "OfxPropChangeReason");
+PV_STR(kOfxPropInstanceData, "OfxPropInstanceData");
+PV_STR(kOfxTypeParameter, "OfxTypeParameter");
+PV_STR(kOfxTypeClip, "OfxTypeClip");
+PV_STR(kOfxImageEffectPropContext, "OfxImageEffectPropContext");
+PV_STR(kOfxImageEffectPluginPropGrouping, "OfxImageEffectPluginPropGrouping");
+PV_STR(kOfxImageEffectPropSupportedContexts, "OfxImageEffectPropSupportedContexts");
+PV_STR(kOfxImageEffectPropSupportedPixelDepths, "OfxImageEffectPropSupportedPixelDepths");
+PV_STR(kOfxImageEffectPropSupportedComponents, "OfxImageEffectPropSupportedComponents");
+PV_STR(kOfxImageEffectPluginPropSingleInstance, "OfxImageEffectPluginPropSingleInstance");
+PV_STR(kOfxImageEffectPluginPropHostFrameThreading, "OfxImageEffectPluginPropHostFrameThreading");
+PV_STR(kOfxImageEffectPropSupportsMultiResolution, "OfxImageEffectPropSupportsMultiResolution");
+PV_STR(kOfxImageEffectPropSupportsTiles, "OfxImageEffectPropSupportsTiles");
+PV_STR(kOfxImageEffectPropTemporalClipAccess, "OfxImageEffectPropTemporalClipAccess");
+PV_STR(kOfxImageEffectPluginPropFieldRenderTwiceAlways, "OfxImageEffectPluginPropFieldRenderTwiceAlways");
+PV_STR(kOfxImageEffectPropSupportsMultipleClipPARs, "OfxImageEffectPropSupportsMultipleClipPARs");
+PV_STR(kOfxImageEffectPropMetalRenderSupported, "OfxImageEffectPropMetalRenderSupported");
+PV_STR(kOfxImageEffectPropOpenCLEnabled, "OfxImageEffectPropOpenCLEnabled");
+PV_STR(kOfxImageEffectPropMetalEnabled, "OfxImageEffectPropMetalEnabled");
+PV_STR(kOfxImageEffectPropOpenCLCommandQueue, "OfxImageEffectPropOpenCLCommandQueue");
+PV_STR(kOfxImageEffectPropMetalCommandQueue, "OfxImageEffectPropMetalCommandQueue");
+PV_STR(kOfxImageEffectPropPixelDepth, "OfxImageEffectPropPixelDepth");
+PV_STR(kOfxImageEffectPropComponents, "OfxImageEffectPropComponents");
+PV_STR(kOfxImageClipPropIsMask, "OfxImageClipPropIsMask");
+PV_STR(kOfxImageEffectOutputClipName, "Output");
+PV_STR(kOfxImageEffectSimpleSourceClipName, "Source");
+PV_STR(kOfxParamPropType, "OfxParamPropType");
+PV_STR(kOfxParamPropScriptName, "OfxParamPropScriptName");
+PV_STR(kOfxParamPropHint, "OfxParamPropHint");
+PV_STR(kOfxParamPropDefault, "OfxParamPropDefault");
+PV_STR(kOfxParamPropMin, "OfxParamPropMin");
+PV_STR(kOfxParamPropMax, "OfxParamPropMax");
+PV_STR(kOfxParamPropDisplayMin, "OfxParamPropDisplayMin");
+PV_STR(kOfxParamPropDisplayMax, "OfxParamPropDisplayMax");
+PV_STR(kOfxParamPropDigits, "OfxParamPropDigits");
+PV_STR(kOfxParamPropIncrement, "OfxParamPropIncrement");
+PV_STR(kOfxParamPropDoubleType, "OfxParamPropDoubleType");
+PV_STR(kOfxParamPropAnimates, "OfxParamPropAnimates");
+PV_STR(kOfxParamPropStringMode, "OfxParamPropStringMode");
+PV_STR(kOfxParamPropStringFilePathExists, "OfxParamPropStringFilePathExists");
+PV_STR(kOfxParamStringIsSingleLine, "OfxParamStringIsSingleLine");
+PV_STR(kOfxParamStringIsFilePath, "OfxParamStringIsFilePath");
+PV_STR(kOfxParamStringIsDirectoryPath, "OfxParamStringIsDirectoryPath");
+PV_STR(kOfxBitDepthByte, "OfxBitDepthByte");
+PV_STR(kOfxBitDepthShort, "OfxBitDepthShort");
+PV_STR(kOfxBitDepthHalf, "OfxBitDepthHalf");
+PV_STR(kOfxImageComponentRGB, "OfxImageComponentRGB");
+PV_STR(kOfxImageComponentAlpha, "OfxImageComponentAlpha");
+
 }  // namespace
