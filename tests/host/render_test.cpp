@@ -2,6 +2,8 @@
 // and images that are missing or do not match.
 #include "fixture.h"
 
+#include "cuda_cpu/control.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,6 +91,25 @@ TEST(Render, RowBytesThatCannotHoldARowAreRefusedBeforeThePluginRuns)
         EXPECT_EQ(r.status, kOfxStatOK);
         EXPECT_TRUE(r.outputGuardIntact);
     }
+}
+
+TEST(Render, AFailedImageAllocationLeavesNoImageBehind)
+{
+    Loaded f;
+    auto inst = f.instance();
+    const std::size_t live = cuda_cpu::control::liveAllocations();
+    cuda_cpu::control::failAllocation(2);  // the source's buffer is made, the output's is not
+    EXPECT_THROW(inst->render(request()), std::runtime_error);
+    cuda_cpu::control::failAllocation(0);
+    EXPECT_EQ(cuda_cpu::control::liveAllocations(), live);
+    // Outside a render the clips show no image, as before the attempt.
+    for (const auto& clip : inst->effect().clips()) EXPECT_EQ(clip->render, nullptr) << clip->name();
+    const auto* effects = static_cast<const OfxImageEffectSuiteV1*>(imageEffectSuite());
+    OfxRectD rod{};
+    ASSERT_EQ(effects->clipGetRegionOfDefinition(inst->effect().clip("Source")->handle(), 0.0, &rod), kOfxStatOK);
+    EXPECT_EQ(rod.x2, 1920.0);
+    EXPECT_EQ(rod.y2, 1080.0);
+    EXPECT_EQ(inst->render(request()).status, kOfxStatOK);
 }
 
 TEST(Render, WritesPastTheOutputBreakItsGuard)
