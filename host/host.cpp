@@ -696,15 +696,17 @@ RenderResult Instance::render(const RenderRequest& req)
     Clip* output = effect_->clip(kOfxImageEffectOutputClipName);
     if (!output) throw std::runtime_error("the effect has no Output clip");
 
+    // Both device images first: an allocation that fails must not leave a
+    // clip pointing at an image of this frame once the call has thrown.
     ClipRender src, dst;
+    if (source && req.sourceImage.present) prepare(src, req.sourceImage, req.width, req.height, &req.source);
+    src.spec = req.sourceImage;
+    prepare(dst, req.outputImage, req.width, req.height, nullptr);
     if (source) {
         setClipState(*source, req.sourceImage);
-        if (req.sourceImage.present) prepare(src, req.sourceImage, req.width, req.height, &req.source);
-        src.spec = req.sourceImage;
         source->render = &src;
     }
     setClipState(*output, req.outputImage);
-    prepare(dst, req.outputImage, req.width, req.height, nullptr);
     output->render = &dst;
 
     const OfxRectI window = dst.bounds;
