@@ -64,9 +64,6 @@ const ParamRow* findCatalogueRow(std::string_view name);
 // Name of the page every visible control sits on.
 inline constexpr const char* kControlsPage = "Controls";
 
-// Number of page children.
-inline constexpr int kPageChildCount = 39;
-
 const char* kindName(ParamKind kind);
 
 }  // namespace vell
