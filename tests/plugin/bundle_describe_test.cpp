@@ -7,6 +7,7 @@
 #include <ofxGPURender.h>
 
 #include "bundle_fixture.h"
+#include "expected_effect.h"
 #include "plugin/description.h"
 #include "pv_build_info.h"
 
@@ -40,26 +41,10 @@ TEST(BundleDescribe, EffectDescription) {
   EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedPixelDepths),
             std::vector<std::string>{kOfxBitDepthFloat});
 
-  const std::pair<const char*, int> intFlags[] = {
-      {kOfxImageEffectPluginPropSingleInstance, 0},
-      {kOfxImageEffectPluginPropHostFrameThreading, 1},
-      {kOfxImageEffectPropSupportsMultiResolution, 0},
-      {kOfxImageEffectPropSupportsTiles, 0},
-      {kOfxImageEffectPropTemporalClipAccess, 0},
-      {kOfxImageEffectPluginPropFieldRenderTwiceAlways, 0},
-      {kOfxImageEffectPropSupportsMultipleClipPARs, 0},
-      {kOfxImageEffectPropSupportsMultipleClipDepths, 0},
-  };
-  for (const auto& [name, value] : intFlags) EXPECT_EQ(props.getInt(name), value) << name;
-
-  const std::pair<const char*, const char*> stringFlags[] = {
-      {kOfxImageEffectPluginRenderThreadSafety, kOfxImageEffectRenderFullySafe},
-      {kOfxImageEffectPropOpenCLRenderSupported, "false"},
-      {kOfxImageEffectPropCudaRenderSupported, "true"},
-      {kOfxImageEffectPropCudaStreamSupported, "false"},
-      {kOfxImageEffectPropNoSpatialAwareness, "true"},
-  };
-  for (const auto& [name, value] : stringFlags) EXPECT_EQ(props.getString(name), value) << name;
+  for (const auto& [name, value] : pvtest::kEffectIntFlags) EXPECT_EQ(props.getInt(name), value) << name;
+  for (const auto& [name, value] : pvtest::kEffectStringFlags) {
+    EXPECT_EQ(props.getString(name), value) << name;
+  }
 }
 
 TEST(BundleDescribe, BothContextsDescribeTheSameCatalogue) {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "expected_effect.h"
+#include "plugin/description.h"
 #include "pv_build_info.h"
 
 namespace {
@@ -44,15 +46,16 @@ TEST(BundleCli, DescribeReportsTheRecordAndTheEffect) {
   EXPECT_EQ(plugin.at("pluginVersionMajor"), 1);
   EXPECT_EQ(plugin.at("pluginVersionMinor"), 4);
   const nlohmann::json& effect = report.at("effect");
-  EXPECT_EQ(effect.at("OfxPropLabel"), "Vell_Resolve_1_4");
   EXPECT_EQ(effect.at("OfxImageEffectPluginPropGrouping"), "Pallisund");
   EXPECT_EQ(effect.at("OfxImageEffectPropSupportedContexts"),
             nlohmann::json({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
   EXPECT_EQ(effect.at("OfxImageEffectPropSupportedPixelDepths"), nlohmann::json({"OfxBitDepthFloat"}));
-  EXPECT_EQ(effect.at("OfxImageEffectPropCudaRenderSupported"), "true");
-  EXPECT_EQ(effect.at("OfxImageEffectPropCudaStreamSupported"), "false");
-  const std::string description = effect.at("OfxPropPluginDescription");
-  EXPECT_NE(description.find("Driver ver. " PV_MIN_DRIVER_VERSION ", or higher."), std::string::npos);
+  for (const char* label : {"OfxPropLabel", "OfxPropShortLabel", "OfxPropLongLabel"}) {
+    EXPECT_EQ(effect.at(label), "Vell_Resolve_1_4") << label;
+  }
+  EXPECT_EQ(effect.at("OfxPropPluginDescription"), pv::pluginDescription(PV_MIN_DRIVER_VERSION));
+  for (const auto& [name, value] : pvtest::kEffectIntFlags) EXPECT_EQ(effect.at(name), value) << name;
+  for (const auto& [name, value] : pvtest::kEffectStringFlags) EXPECT_EQ(effect.at(name), value) << name;
 }
 
 const std::string kCrash = " PLACING VELL ON A NODE TREE / TIMELINE MAY CRASH RESOLVE";
