@@ -150,6 +150,16 @@ TEST_F(Instance, ProcessRunsTheFirstEnabledHookOrRefuses) {
   // The CPU refusal was raised on the host's worker threads and still came
   // back as the render's status.
   EXPECT_EQ(host.threadsRun, int(host.cpus));
+
+  // A GPU hook is chosen by the flags alone: it owns the whole image, so an
+  // empty render window neither skips the CUDA hook nor turns a refusal
+  // into success.
+  for (const Case &c : {cases[0], cases[2]}) {
+    script().hooks.clear();
+    script().overrideCuda = c.overrideCuda;
+    EXPECT_EQ(render(e, c.cuda, c.openCL, c.metal, {0, 0, 0, 0}), c.expected);
+    EXPECT_EQ(script().hooks, c.hooks);
+  }
 }
 
 TEST_F(Instance, CpuBandsCoverTheRenderWindowOnce) {
