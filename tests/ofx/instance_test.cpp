@@ -174,9 +174,12 @@ TEST_F(Instance, CpuBandsCoverTheRenderWindowOnce) {
     for (int y = b.y1; y < b.y2; ++y) ++rows[size_t(y)];
   }
   for (int y = 0; y < 40; ++y) EXPECT_EQ(rows[size_t(y)], y >= 5 && y < 22 ? 1 : 0) << y;
-  script().bands.clear();
-  ASSERT_EQ(render(e, false, false, false, {0, 0, 33, 0}), kOfxStatOK);  // empty: nothing to do
-  EXPECT_TRUE(script().bands.empty());
+  // An empty window, in either direction, has no band to hand out.
+  for (OfxRectI empty : {OfxRectI{0, 0, 33, 0}, OfxRectI{0, 0, 0, 17}, OfxRectI{5, 9, 2, 3}}) {
+    script().bands.clear();
+    ASSERT_EQ(render(e, false, false, false, empty), kOfxStatOK);
+    EXPECT_TRUE(script().bands.empty()) << empty.x1 << "," << empty.y1 << "," << empty.x2 << "," << empty.y2;
+  }
 }
 
 TEST_F(Instance, RenderWithoutAnImageNeitherCrashesNorReleases) {

@@ -36,7 +36,8 @@ class ImageProcessor : public MultiThread::Processor {
 
   // preProcess, then the first enabled of OpenCL, CUDA and Metal, else the
   // CPU bands on host threads, then postProcess. Throws kOfxStatFailed when
-  // no destination image was set; an empty render window does nothing.
+  // no destination image was set. The hook is chosen by the flags alone,
+  // whatever the render window; on the CPU path an empty window has no band.
   virtual void process();
 
  protected:

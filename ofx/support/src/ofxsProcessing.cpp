@@ -93,7 +93,7 @@ void ImageProcessor::multiThreadFunction(unsigned int threadIndex, unsigned int 
   OfxRectI w = _renderWindow;
   w.y1 = _renderWindow.y1 + int(threadIndex) * band;
   w.y2 = std::min(w.y1 + band, _renderWindow.y2);
-  if (w.y1 < w.y2) multiThreadProcessImages(w);
+  if (w.y1 < w.y2 && w.x1 < w.x2) multiThreadProcessImages(w);
 }
 
 void ImageProcessor::processImagesOpenCL() {
@@ -107,7 +107,8 @@ void ImageProcessor::multiThreadProcessImages(OfxRectI) {
 
 void ImageProcessor::process() {
   if (!_dstImg) throw Exception::Suite(kOfxStatFailed, "no destination image to process");
-  if (_renderWindow.x2 <= _renderWindow.x1 || _renderWindow.y2 <= _renderWindow.y1) return;
+  // The window is not looked at here: a GPU hook answers for the whole
+  // image, and the CPU path hands out only the window's non-empty bands.
   preProcess();
   if (_isEnabledOpenCLRender)
     processImagesOpenCL();
