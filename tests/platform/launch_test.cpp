@@ -5,6 +5,7 @@
 #include <cuda_runtime.h>
 
 #include <cfloat>
+#include <limits>
 #include <thread>
 #include <vector>
 #include <xmmintrin.h>
@@ -36,7 +37,14 @@ __global__ void addOne(float* data, int n) {
   if (i < n) data[i] += 1.0f;
 }
 
-__global__ void halve(float* data) { data[threadIdx.x] *= 0.5f; }
+// Per element: a result that would be denormal, and a test of a denormal
+// input against zero.
+__global__ void denormals(const float* in, float* out, int n) {
+  const int i = blockIdx.x * blockDim.x + threadIdx.x;
+  if (i >= n) return;
+  out[2 * i] = in[2 * i] * 0.5f;
+  out[2 * i + 1] = in[2 * i + 1] > 0.0f ? 1.0f : 0.0f;
+}
 
 // Threads leaveFrom..leaveTo-1 leave before the barrier the others wait at.
 __global__ void partialBarrier(float* data, int leaveFrom, int leaveTo) {
@@ -182,15 +190,30 @@ TEST_F(Launch, BarrierReachedByPartOfABlockFailsTheLaunch) {
 }
 
 TEST_F(Launch, KernelsFlushDenormalsAndTheCallerKeepsItsMode) {
-  const unsigned before = _mm_getcsr();
-  std::vector<float> host(64, FLT_MIN);  // halving it gives a denormal
-  float* d = deviceAlloc<float>(host.size());
-  cudaMemcpy(d, host.data(), host.size() * 4, cudaMemcpyHostToDevice);
-  PV_LAUNCH(halve, 1, 64, d);
-  cudaMemcpy(host.data(), d, host.size() * 4, cudaMemcpyDeviceToHost);
-  for (float v : host) EXPECT_EQ(v, 0.0f);
-  EXPECT_EQ(_mm_getcsr(), before);
-  cudaFree(d);
+  // One block runs on the launching thread alone; thousands also keep the
+  // pool's workers busy, which must flush as well. Denormal inputs read as
+  // zero, and denormal results become zero.
+  for (int blocks : {1, 4096}) {
+    const int n = blocks * 64;
+    std::vector<float> host(2 * size_t(n));
+    for (int i = 0; i < n; ++i) {
+      host[2 * i] = FLT_MIN;                                        // halved: denormal
+      host[2 * i + 1] = std::numeric_limits<float>::denorm_min();  // read as zero
+    }
+    float* in = deviceAlloc<float>(host.size());
+    float* out = deviceAlloc<float>(host.size());
+    cudaMemcpy(in, host.data(), host.size() * 4, cudaMemcpyHostToDevice);
+    const unsigned before = _mm_getcsr();
+    PV_LAUNCH(denormals, blocks, 64, in, out, n);
+    EXPECT_EQ(_mm_getcsr(), before);
+    cudaMemcpy(host.data(), out, host.size() * 4, cudaMemcpyDeviceToHost);
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(host[2 * i], 0.0f) << blocks << " blocks, element " << i;
+      ASSERT_EQ(host[2 * i + 1], 0.0f) << blocks << " blocks, element " << i;
+    }
+    cudaFree(in);
+    cudaFree(out);
+  }
 }
 
 TEST_F(Launch, RecordsKernelNameShapeAndArguments) {
