@@ -16,9 +16,10 @@ namespace {
 
 // Runs `ofx-host <verb>` on the bundle with the given environment settings
 // and returns its report.
-nlohmann::json hostReport(const std::string& verb, const std::string& environment = "") {
-  const std::string command =
-      "env " + environment + " '" PV_OFX_HOST "' " + verb + " '" PV_BUNDLE_PATH "'";
+nlohmann::json hostReport(const std::string& verb, const std::string& environment = "",
+                          const std::string& options = "") {
+  const std::string command = "env " + environment + " '" PV_OFX_HOST "' " + verb +
+                              " '" PV_BUNDLE_PATH "' " + options;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   std::string output;
@@ -27,14 +28,6 @@ nlohmann::json hostReport(const std::string& verb, const std::string& environmen
   const int status = pclose(pipe);
   if (status != 0) throw std::runtime_error(command + " failed with " + std::to_string(status));
   return nlohmann::json::parse(output);
-}
-
-// The texts of the messages a new instance sends.
-std::vector<std::string> messagesWith(const std::string& environment) {
-  std::vector<std::string> texts;
-  const nlohmann::json report = hostReport("run", environment);
-  for (const auto& m : report.at("messages")) texts.push_back(m.at("text"));
-  return texts;
 }
 
 TEST(BundleCli, DescribeReportsTheRecordAndTheEffect) {
@@ -78,13 +71,20 @@ TEST(BundleProbe, ScriptedMachines) {
       {"PV_CUDA_CPU_DEVICES='" + below + ";" + device(major, minor) + "'", ""},
       {"PV_CUDA_CPU_DEVICES=''", "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
       {"PV_CUDA_CPU_DEVICES='error=100'", "Vell : Vell is unable to detect a CUDA GPU device." + kCrash},
+      {"PV_NVML_FAKE='count=1'", "Vell : Vell is unable to detect a CUDA GPU device." + kCrash},
+      {"PV_NVML_FAKE='devices='", "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
       {"PV_NVML_FAKE='init=1'", "Vell : Vell is unable to initialise nVidia NVML." + kCrash},
       {"PV_NVML_FAKE='shutdown=999'", "Vell : Vell is unable to shutdown nVidia NVML." + kCrash},
   };
   for (const Case& c : cases) {
+    // A graded instance: only an unusable GPU makes it pass frames through.
+    const nlohmann::json report = hostReport("run", c.environment, "--set Exposure=0.5");
+    std::vector<std::string> texts;
+    for (const auto& m : report.at("messages")) texts.push_back(m.at("text"));
     const std::vector<std::string> expected =
         c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message};
-    EXPECT_EQ(messagesWith(c.environment), expected) << c.environment;
+    EXPECT_EQ(texts, expected) << c.environment;
+    EXPECT_EQ(report.at("identity").at("identity"), !c.message.empty()) << c.environment;
   }
 }
 
