@@ -1,0 +1,60 @@
+// The device-math header, as kernels rely on it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "gpu/device_math.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(DeviceMath, FastFunctionsComputeWhatTheyAreNamedFor) {
+  struct Case {
+    const char* what;
+    float got, expected;
+  };
+  const Case cases[] = {
+      {"fexp2(3)", pv::fexp2(3.0f), 8.0f},
+      {"fexp2(-1.5)", pv::fexp2(-1.5f), 0.35355339f},
+      {"flog2(8)", pv::flog2(8.0f), 3.0f},
+      {"flog2(0.1)", pv::flog2(0.1f), -3.32192809f},
+      {"fdiv(1, 3)", pv::fdiv(1.0f, 3.0f), 0.33333333f},
+      {"frcp(-8)", pv::frcp(-8.0f), -0.125f},
+      {"fsqrt(2)", pv::fsqrt(2.0f), 1.41421356f},
+      {"fsin(pi/6)", pv::fsin(0.52359878f), 0.5f},
+      {"fpow(2, 10)", pv::fpow(2.0f, 10.0f), 1024.0f},
+      {"fpow(0.18, 1/2.4)", pv::fpow(0.18f, 1.0f / 2.4f), 0.48943709f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.got, c.expected, 4e-6f * std::fabs(c.expected)) << c.what;
+}
+
+TEST(DeviceMath, PowerFollowsItsExp2Log2Form) {
+  // Unlike powf: zero to a positive power is 0 through log2(0) = -inf, and
+  // a negative base has no logarithm whatever the exponent.
+  EXPECT_EQ(pv::fpow(0.0f, 2.0f), 0.0f);
+  EXPECT_TRUE(std::isnan(pv::fpow(-2.0f, 2.0f)));
+  EXPECT_TRUE(std::isnan(pv::fpow(0.0f, 0.0f)));
+}
+
+TEST(DeviceMath, FmaRoundsOnce) {
+  // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24: a separate product rounds the last
+  // term away; the fused form keeps it.
+  const float a = 1.0f + 0x1p-12f;
+  EXPECT_EQ(pv::fma(a, a, -(1.0f + 0x1p-11f)), 0x1p-24f);
+}
+
+TEST(DeviceMath, MinimumAndMaximumIgnoreNaN) {
+  struct Case {
+    float got, expected;
+  };
+  const Case cases[] = {
+      {pv::fmin(kNaN, 1.0f), 1.0f},  {pv::fmin(1.0f, kNaN), 1.0f},        {pv::fmax(kNaN, -2.0f), -2.0f},
+      {pv::fmax(-2.0f, kNaN), -2.0f}, {pv::fmin(-1.0f, 3.0f), -1.0f},      {pv::fmax(-1.0f, 3.0f), 3.0f},
+      {pv::clamp(kNaN, 0.0f, 1.0f), 0.0f}, {pv::clamp(2.0f, 0.0f, 1.0f), 1.0f}, {pv::clamp(-2.0f, 0.0f, 1.0f), 0.0f},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
+}
+
+}  // namespace
