@@ -54,6 +54,33 @@ std::vector<std::vector<double>> usedCorrectors(const pv::RenderSettings& s) {
   return all;
 }
 
+// The switches by which the pipeline picks its stages and kernels, each
+// taken only where the stage that reads it runs.
+std::vector<double> decisions(const pv::RenderSettings& s) {
+  std::vector<double> out{double(s.colourSpace), s.exposure, double(s.hdrCompOn),
+                          double(s.softClipsOn), double(s.pitchBypass), double(s.halationBypass),
+                          double(s.cameraStockIndex), double(s.printDisplayBypass),
+                          double(s.printProfileIndex), s.negKneePivot, s.printKneePivot};
+  if (s.exposure != 0.0f) out.push_back(s.exposureMode);
+  if (!s.pitchBypass) out.push_back(s.ensemblePitch);
+  if (s.cameraStockIndex != 0) {
+    out.insert(out.end(), {double(s.negSoftClipOn), double(s.negBleachBypass),
+                           double(s.diffuseLoMidOn), double(s.diffuseMidHiOn),
+                           double(s.negRefineOn), double(s.toneCurvesOn), double(s.negCastOn),
+                           double(s.agitate)});
+  }
+  if (!s.printDisplayBypass) {
+    out.insert(out.end(), {double(s.printBleachBypass), double(s.printCastOn),
+                           s.adaptingLuminance});
+    if (s.printProfileIndex != 0) {
+      out.insert(out.end(), {double(s.printRefineOn), double(s.printCurvesOn),
+                             double(s.printGammaRedOn), double(s.printGammaGreenOn),
+                             double(s.printGammaBlueOn)});
+    }
+  }
+  return out;
+}
+
 // Every stage on: camera and print stocks, all units and bands active with
 // both zones, both bleaches, print gamma on every channel.
 FakeParams everythingOn() {
@@ -120,6 +147,9 @@ void expectSameWhereWritten(FakeParams (*panel)(), const char* what) {
   }
   EXPECT_EQ(mismatched, 0) << what << ": a written byte depends on the record's prior contents";
   EXPECT_GT(written, 0) << what;
+  // A switch left unwritten would keep the garbage and turn a stage on.
+  EXPECT_EQ(decisions(nan), decisions(zero)) << what;
+  EXPECT_EQ(decisions(ones), decisions(zero)) << what;
 }
 
 TEST(RenderRecord, WrittenFieldsDoNotDependOnPriorContents) {
