@@ -24,7 +24,6 @@
 namespace pv {
 
 constexpr int kColourModeCount = 49;
-constexpr int kModeLogC4 = 47;
 
 // Upper end of the film working space: the linear value of LogC4 code 1.
 constexpr float kFilmWorkingMax = 469.799988f;
