@@ -17,5 +17,6 @@
   ::cuda_cpu::launch(#kernel, kernel, (grid), (block), __VA_ARGS__)
 #endif
 
-// Integer division rounding up, for grid sizes.
-__host__ __device__ inline int divUp(int a, int b) { return (a + b - 1) / b; }
+// Integer division rounding up, for grid sizes; a + b - 1 would overflow
+// for a near INT_MAX.
+__host__ __device__ inline int divUp(int a, int b) { return a / b + (a % b != 0); }

@@ -1,10 +1,12 @@
-// The device-math header, as kernels rely on it.
+// The device-math header and divUp, as kernels and drivers rely on them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
 #include "gpu/device_math.h"
+#include "gpu/launch.h"
 
 namespace {
 
@@ -55,6 +57,15 @@ TEST(DeviceMath, MinimumAndMaximumIgnoreNaN) {
       {pv::clamp(kNaN, 0.0f, 1.0f), 0.0f}, {pv::clamp(2.0f, 0.0f, 1.0f), 1.0f}, {pv::clamp(-2.0f, 0.0f, 1.0f), 0.0f},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
+}
+
+TEST(LaunchShapes, DivUpRoundsUp) {
+  struct Case {
+    int a, b, expected;
+  };
+  const Case cases[] = {{1920, 32, 60}, {1080, 32, 34}, {1080, 1024, 2}, {1024, 1024, 1},
+                        {1, 1024, 1},   {33, 32, 2},    {INT_MAX, 1024, 2097152}};
+  for (const Case& c : cases) EXPECT_EQ(divUp(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
 }  // namespace
