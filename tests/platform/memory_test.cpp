@@ -50,6 +50,8 @@ TEST_F(Memory, CopiesEveryKindAndChecksDeviceRanges) {
       {back.data(), b + 1, 64, cudaMemcpyDeviceToHost},
       {host.data(), a, 64, cudaMemcpyDeviceToDevice},
       {a, b, 64, static_cast<cudaMemcpyKind>(7)},
+      {a + 8, host.data(), 64, cudaMemcpyDefault},  // the direction inferred, the range still checked
+      {back.data(), b + 1, 64, cudaMemcpyDefault},
   };
   for (const Case& c : bad) EXPECT_NE(cudaMemcpy(c.dst, c.src, c.bytes, c.kind), cudaSuccess);
   EXPECT_EQ(cudaMemset(a + 1, 0, 64), cudaErrorInvalidValue);

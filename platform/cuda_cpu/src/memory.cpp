@@ -37,11 +37,16 @@ const std::pair<const char* const, Allocation>* findBlock(Memory& m, const void*
   return &*it;
 }
 
-bool deviceSide(int kind, bool dst) {
+// Whether one side of a copy must be device memory. With cudaMemcpyDefault
+// the runtime infers it from the pointer: one inside an allocation is device
+// memory, and its whole range must then lie in that allocation. Caller holds
+// the lock.
+bool deviceSide(Memory& m, int kind, const void* p, bool dst) {
   switch (kind) {
     case cudaMemcpyHostToDevice: return dst;
     case cudaMemcpyDeviceToHost: return !dst;
     case cudaMemcpyDeviceToDevice: return true;
+    case cudaMemcpyDefault: return findBlock(m, p, 0) != nullptr;
     default: return false;
   }
 }
@@ -53,8 +58,8 @@ cudaError_t checkedCopy(void* dst, const void* src, size_t count, cudaMemcpyKind
   {
     Memory& m = memory();
     std::lock_guard lock(m.mutex);
-    if (deviceSide(kind, true) && !findBlock(m, dst, count)) return cudaErrorInvalidValue;
-    if (deviceSide(kind, false) && !findBlock(m, src, count)) return cudaErrorInvalidValue;
+    if (deviceSide(m, kind, dst, true) && !findBlock(m, dst, count)) return cudaErrorInvalidValue;
+    if (deviceSide(m, kind, src, false) && !findBlock(m, src, count)) return cudaErrorInvalidValue;
   }
   std::memmove(dst, src, count);
   return cudaSuccess;
