@@ -112,6 +112,18 @@ TEST(Render, AFailedImageAllocationLeavesNoImageBehind)
     EXPECT_EQ(inst->render(request()).status, kOfxStatOK);
 }
 
+TEST(Render, NoSourcePixelsGiveABlackSource)
+{
+    Loaded f;
+    auto inst = f.instance();
+    RenderRequest req = request();
+    req.source.clear();
+    const RenderResult r = inst->render(req);
+    ASSERT_EQ(r.status, kOfxStatOK);
+    EXPECT_EQ(r.sourceAfter, std::vector<float>(kW * kH * 4, 0.0f));
+    EXPECT_EQ(r.output, std::vector<float>(kW * kH * 4, 0.0f));
+}
+
 TEST(Render, WritesPastTheOutputBreakItsGuard)
 {
     struct Case {
