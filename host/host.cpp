@@ -699,7 +699,9 @@ RenderResult Instance::render(const RenderRequest& req)
     // Both device images first: an allocation that fails must not leave a
     // clip pointing at an image of this frame once the call has thrown.
     ClipRender src, dst;
-    if (source && req.sourceImage.present) prepare(src, req.sourceImage, req.width, req.height, &req.source);
+    // No source pixels given: the source image is black.
+    const std::vector<float>* pixels = req.source.empty() ? nullptr : &req.source;
+    if (source && req.sourceImage.present) prepare(src, req.sourceImage, req.width, req.height, pixels);
     src.spec = req.sourceImage;
     prepare(dst, req.outputImage, req.width, req.height, nullptr);
     if (source) {

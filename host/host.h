@@ -118,7 +118,7 @@ struct RenderRequest {
     double time = 0.0;
     int width = 0, height = 0;
     // Source pixels, RGBA float, rows bottom-up as OpenFX lays them out
-    // (row 0 is bounds.y1); width*height*4 values.
+    // (row 0 is bounds.y1); width*height*4 values, or none for black.
     std::vector<float> source;
     ImageSpec sourceImage, outputImage;
     bool cudaEnabled = true;
