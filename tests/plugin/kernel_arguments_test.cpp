@@ -22,6 +22,39 @@ int countBands(PV_NEG_BANDS_PARAMS) {
   return 11 * 23;
 }
 
+// Kernel-side names at both ends of each run, as the film kernels use them.
+std::vector<double> unitEnds(PV_UNITS_PARAMS) {
+  return {satRed, satZoneHighRange, vibranceRed, vibranceZoneHighRange};
+}
+std::vector<double> negBandEnds(PV_NEG_BANDS_PARAMS) {
+  return {double(refineTwoOn), refineTwoZoneHighRange, double(refineTwelveOn),
+          refineTwelveZoneHighRange};
+}
+std::vector<double> printBandEnds(PV_PRINT_BANDS_PARAMS) {
+  return {double(refineTwoOn), refineTwoZoneHighRange, double(refineSevenOn),
+          refineSevenZoneHighRange};
+}
+
+TEST(KernelArguments, DeclaredRunsMatchTheExpandedRecord) {
+  pv::RenderSettings s{};
+  s.negSaturationUnit.red = 1;
+  s.negSaturationUnit.zoneHighRange = 2;
+  s.negVibranceUnit.red = 3;
+  s.negVibranceUnit.zoneHighRange = 4;
+  s.printSaturationUnit.red = 5;
+  s.printVibranceUnit.zoneHighRange = 6;
+  EXPECT_EQ(unitEnds(PV_NEG_UNITS_ARGS(s)), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(unitEnds(PV_PRINT_UNITS_ARGS(s)), (std::vector<double>{5, 0, 0, 6}));
+
+  s.negRefine[0].on = true;
+  s.negRefine[0].zoneHighRange = 7;
+  s.negRefine[10].zoneHighRange = 8;
+  s.printRefine[5].on = true;
+  s.printRefine[5].zoneHighRange = 9;
+  EXPECT_EQ(negBandEnds(PV_NEG_BANDS_ARGS(s)), (std::vector<double>{1, 7, 0, 8}));
+  EXPECT_EQ(printBandEnds(PV_PRINT_BANDS_ARGS(s)), (std::vector<double>{0, 0, 1, 9}));
+}
+
 TEST(KernelArguments, UnitRunPutsTheSectorSwitchAfterTheCustomBand) {
   pv::CorrectorUnit u{};
   u.red = 1, u.magenta = 2, u.blue = 3, u.cyan = 4, u.green = 5, u.yellow = 6, u.strength = 7;
