@@ -153,7 +153,9 @@ TEST(Environment, ScriptsAnotherProcess) {
       {"PV_CUDA_CPU_DEVICES=", {"count 0 0\n"}},
       {"PV_CUDA_CPU_DEVICES=error=35", {"count 35 0\n"}},
       {"PV_CUDA_CPU_VERSIONS=12020,11060", {"versions 12020 11060\n"}},
-      {"PV_CUDA_CPU_FAIL_ALLOC=2", {"allocations 0 2 0\n"}},
+      {"PV_CUDA_CPU_FAIL_ALLOC=2", {"allocations 0 2 0\n", "sums 0 0 0\n"}},
+      {"PV_CUDA_CPU_FAIL_SUM=1", {"sums 1 0 0\n"}},
+      {"PV_CUDA_CPU_FAIL_SUM=2,bad_alloc", {"sums 0 2 0\n"}},
       {"PV_NVML_FAKE=init=999", {"nvml init 999 count 1 "}},
       {"PV_NVML_FAKE='devices=0:101:0/1:2:3,shutdown=15'", {"nvml init 0 count 0 2 pci 0:101:0 shutdown 15\n"}},
   };

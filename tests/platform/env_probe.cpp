@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cuda_cpu/control.h"
 #include "nvml/loader.h"
 
 int main() {
@@ -30,6 +31,11 @@ int main() {
   void* p[3] = {};
   std::printf("allocations");
   for (void*& q : p) std::printf(" %d", cudaMalloc(&q, 4));
+  std::printf("\n");
+  // What the next device sums are scripted to do (0 run, 1 system error,
+  // 2 bad_alloc).
+  std::printf("sums");
+  for (int i = 0; i < 3; ++i) std::printf(" %d", static_cast<int>(cuda_cpu::detail::beginDeviceSum(nullptr, 0)));
   std::printf("\n");
 
   using namespace pv::nvml;
