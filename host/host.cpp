@@ -732,7 +732,6 @@ RenderResult Instance::render(const RenderRequest& req)
     addGpuArguments(in, plugin_.host(), req);
 
     effect_->renderLog = &result;
-    effect_->cudaStream = req.cudaStream;
     const double saved = time_;
     time_ = req.time;
     operation([&] {

@@ -154,7 +154,6 @@ public:
     // Images handed out during the current render.
     std::map<PropertySet*, std::unique_ptr<FetchedImage>> images;
     RenderResult* renderLog = nullptr;
-    void* cudaStream = nullptr;
 
 private:
     std::uint32_t tag_ = kTagEffect;
