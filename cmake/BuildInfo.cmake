@@ -8,14 +8,17 @@
 # driver of the CUDA toolkit the bundle is built with. The cpu flavour gets the
 # same values as the shipped cuda bundle, so the texts it shows match.
 
-# Minimum Linux driver for each CUDA major version under minor-version
-# compatibility (NVIDIA's CUDA compatibility tables): the driver that shipped
-# with the first release of that major version.
+# Minimum Linux driver for each CUDA major version. CUDA 12 and 13: under
+# minor-version compatibility (NVIDIA's CUDA compatibility tables), the driver
+# that shipped with the first release of that major version. CUDA 11: the
+# toolkit is pinned at 11.8 (scripts/cuda-toolkit), so the driver that shipped
+# with CUDA 11.8, which also JIT-compiles its PTX.
+set(PV_CUDA_MIN_DRIVER_11 "520.61.05")
 set(PV_CUDA_MIN_DRIVER_12 "525.60.13")
 set(PV_CUDA_MIN_DRIVER_13 "580.65.06")
 
 # The toolkit major the cpu flavour mimics: the one scripts/cuda-toolkit pins.
-set(PV_PINNED_CUDA_MAJOR 13)
+set(PV_PINNED_CUDA_MAJOR 11)
 
 if(PV_FLAVOUR STREQUAL "cuda")
   string(REGEX MATCH "^[0-9]+" _pv_cuda_major "${CMAKE_CUDA_COMPILER_VERSION}")

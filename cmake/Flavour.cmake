@@ -12,9 +12,9 @@
 # The GPU architectures of the shipped bundle: machine code for each "-real"
 # entry, PTX for the "-virtual" one so newer GPUs can JIT it. The cpu flavour
 # uses the same list for the generated build information (BuildInfo.cmake),
-# since it mimics the shipped bundle. The pinned toolkit (scripts/cuda-toolkit)
-# is CUDA 13, which cannot target compute capability 6.1 or 7.0.
-set(PV_CUDA_ARCHITECTURES "75-real;80-real;86-real;87-virtual" CACHE STRING
+# since it mimics the shipped bundle. The toolkit (scripts/cuda-toolkit) is
+# Debian's CUDA 11.8, which still targets compute capability 6.1 and 7.0.
+set(PV_CUDA_ARCHITECTURES "61-real;70-real;75-real;80-real;86-real;87-virtual" CACHE STRING
   "CUDA architectures of the bundle (CMAKE_CUDA_ARCHITECTURES syntax)")
 
 if(PV_FLAVOUR STREQUAL "cuda")
@@ -39,6 +39,15 @@ if(PV_FLAVOUR STREQUAL "cuda")
                       "$<$<COMPILE_LANGUAGE:CUDA>:--ptxas-options=-warn-spills,-Werror>")
   add_library(pv_cuda INTERFACE)
   target_link_libraries(pv_cuda INTERFACE CUDA::cudart_static)
+  # C++ sources that include the CUDA runtime's headers must see the
+  # compiler's toolkit ahead of any other CUDA in the system directories
+  # (/usr/local/include comes before /usr/include); nvcc itself gets them
+  # first from the toolkit root scripts/cuda-toolkit prepares.
+  get_filename_component(_pv_cuda_root "${CMAKE_CUDA_COMPILER}" DIRECTORY)
+  get_filename_component(_pv_cuda_root "${_pv_cuda_root}" DIRECTORY)
+  if(EXISTS "${_pv_cuda_root}/include/cuda_runtime.h")
+    target_include_directories(pv_cuda SYSTEM BEFORE INTERFACE "${_pv_cuda_root}/include")
+  endif()
   add_library(pv::cuda ALIAS pv_cuda)
 
   find_program(PV_CUOBJDUMP cuobjdump HINTS ${CUDAToolkit_BIN_DIR} REQUIRED)
