@@ -67,6 +67,11 @@ TEST_F(Memory, CopiesEveryKindAndChecksDeviceRanges) {
 }
 
 TEST_F(Memory, PointerAttributes) {
+  // Memory belongs to the device current when it was allocated.
+  cuda_cpu::control::setDevices({{}, {}});
+  ASSERT_EQ(cudaSetDevice(1), cudaSuccess);
+  float* other = nullptr;
+  ASSERT_EQ(cudaMalloc(&other, 64), cudaSuccess);
   ASSERT_EQ(cudaSetDevice(0), cudaSuccess);
   float* d = nullptr;
   ASSERT_EQ(cudaMalloc(&d, 64), cudaSuccess);
@@ -79,6 +84,7 @@ TEST_F(Memory, PointerAttributes) {
   const Case cases[] = {
       {d, cudaMemoryTypeDevice, 0},
       {d + 15, cudaMemoryTypeDevice, 0},          // inside the allocation
+      {other + 3, cudaMemoryTypeDevice, 1},
       {d + 16, cudaMemoryTypeUnregistered, -2},   // one past its end
       {&host, cudaMemoryTypeUnregistered, -2},
       {nullptr, cudaMemoryTypeUnregistered, -2},
@@ -89,6 +95,7 @@ TEST_F(Memory, PointerAttributes) {
     EXPECT_EQ(attributes.type, c.type) << c.pointer;
     EXPECT_EQ(attributes.device, c.device) << c.pointer;
   }
+  cudaFree(other);
   cudaFree(d);
   cudaPointerAttributes freed{};
   cudaPointerGetAttributes(&freed, d);
