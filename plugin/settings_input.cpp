@@ -1,7 +1,8 @@
 // Input side: encoding, exposure, halation, HDR compensation, input soft
 // clip, detail pass, and the knee pivots from the encoding's mid grey.
-#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "plugin/render_settings_fill.h"
 
@@ -46,9 +47,14 @@ bool isDisplayReferred(int colourSpace) {
 }
 
 void fillInputSide(ParamValues& params, RenderSettings& s) {
-  // The choice has 49 options; an index from outside them would run off the
-  // encoding tables, so it is held to the last one.
-  s.colourSpace = std::clamp(params.getChoice("InputGamut"), 0, kEncodings - 1);
+  // Every stage decodes and encodes by this index. An index outside the 49
+  // encodings (a host that does not hold a choice to its options) would
+  // render the frame as some other encoding, so the render is refused.
+  const int mode = params.getChoice("InputGamut");
+  if (mode < 0 || mode >= kEncodings) {
+    throw std::out_of_range("InputGamut " + std::to_string(mode) + " is not one of the input encodings");
+  }
+  s.colourSpace = mode;
 
   const double exposure = params.getDouble("Exposure");
   if (exposure == 0.0) {
@@ -120,7 +126,7 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
 }
 
 void fillKneePivots(RenderSettings& s) {
-  const double grey = kMidGrey[std::clamp(s.colourSpace, 0, kEncodings - 1)];
+  const double grey = kMidGrey[s.colourSpace];
   const float knee = f(0.5 + (grey - 0.5) * 0.5);
   s.negKneePivot = knee;
   s.printKneePivot = knee;

@@ -10,8 +10,7 @@
 //
 // A kernel receives the mode as an argument and takes the same branch for
 // every pixel. A mode outside 0..48 never reaches a kernel (the render set-up
-// limits the choice's index to 0..48); should one arrive, it is treated as
-// mode 0.
+// refuses the frame); should one arrive, it is treated as mode 0.
 #pragma once
 
 #include <cuda_runtime.h>

@@ -77,12 +77,12 @@ TEST(InputSettings, KneePivotFromTheEncodingsMidGrey) {
   }
 }
 
-TEST(InputSettings, EncodingOutsideTheChoiceIsHeldToTheTable) {
-  FakeParams p = neutralPanel();
-  p.set("InputGamut", 60);
-  const pv::RenderSettings s = render(p);
-  EXPECT_EQ(s.colourSpace, 48);
-  EXPECT_FLOAT_EQ(s.negKneePivot, 0.44178084f);
+TEST(InputSettings, EncodingOutsideTheChoiceIsRefused) {
+  for (int gamut : {-1, 49, 60}) {
+    FakeParams p = neutralPanel();
+    p.set("InputGamut", gamut);
+    EXPECT_THROW(render(p), std::out_of_range) << "gamut " << gamut;
+  }
 }
 
 TEST(InputSettings, SoftClipNeutralCeilingsSwitchTheParameterOff) {
