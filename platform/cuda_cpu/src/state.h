@@ -35,6 +35,5 @@ void record(control::Event event);
 
 // Memory bookkeeping (memory.cpp).
 bool isDeviceRange(const void* p, size_t bytes);
-void resetMemoryScript();
 
 }  // namespace cuda_cpu
