@@ -111,7 +111,6 @@ struct BlockThreads {
 __thread SimThread* tCurrent __attribute__((tls_model("initial-exec"))) = nullptr;
 
 struct Job {
-  const char* name;
   dim3 grid, block;
   const KernelThunks* thunks;
   uint64_t total;
@@ -339,7 +338,6 @@ void execute(const char* name, dim3 grid, dim3 block, const KernelThunks& thunks
   }
 
   Job job;
-  job.name = name;
   job.grid = grid;
   job.block = block;
   job.thunks = &thunks;
