@@ -4,7 +4,10 @@
 
 #include <cuda_runtime.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -168,6 +171,28 @@ TEST_F(Launch, ConcurrentLaunchesFromTwoHostThreadsAreIndependent) {
   EXPECT_EQ(transposeError, cudaSuccess);
   for (int i = 0; i < n; ++i) ASSERT_EQ(counted[i], float(rounds));
   for (int i = 0; i < w * h; ++i) ASSERT_EQ(transposed[i], float(i));
+}
+
+// Mappings of this process, one per line of /proc/self/maps.
+size_t mappings() {
+  std::ifstream maps("/proc/self/maps");
+  return std::count(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>(), '\n');
+}
+
+TEST_F(Launch, AHostThreadThatEndsReleasesItsFiberStacks) {
+  // A block with a barrier gives each of its 1024 threads a stack of the
+  // launching thread's own; when that thread ends they must all go, or a
+  // host whose threads come and go runs out of mappings.
+  const int w = 32, h = 32;
+  float* a = deviceAlloc<float>(w * h);
+  float* b = deviceAlloc<float>(w * h);
+  std::thread([&] { PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h); }).join();  // warm-up
+  const size_t before = mappings();
+  for (int i = 0; i < 3; ++i)
+    std::thread([&] { PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h); }).join();
+  EXPECT_LT(mappings(), before + 16);
+  cudaFree(a);
+  cudaFree(b);
 }
 
 TEST_F(Launch, BarrierReachedByPartOfABlockFailsTheLaunch) {

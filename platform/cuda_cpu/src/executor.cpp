@@ -52,7 +52,9 @@ class StackPool {
   static constexpr size_t kSize = 256 * 1024;  // address space only; pages are touched as used
 
   ~StackPool() {
-    for (const ctx::stack_context& s : free_) munmap(static_cast<char*>(s.sp) - s.size, s.size);
+    // Every stack's mapping starts at sp - size; the whole kSize goes,
+    // including the unused part above sp that take() leaves.
+    for (const ctx::stack_context& s : free_) munmap(static_cast<char*>(s.sp) - s.size, kSize);
   }
 
   ctx::stack_context take() {
