@@ -11,6 +11,8 @@
 #include <limits>
 #include <thread>
 #include <vector>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <xmmintrin.h>
 
 #include "cuda_cpu/control.h"
@@ -191,6 +193,43 @@ TEST_F(Launch, AHostThreadThatEndsReleasesItsFiberStacks) {
   for (int i = 0; i < 3; ++i)
     std::thread([&] { PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h); }).join();
   EXPECT_LT(mappings(), before + 16);
+  cudaFree(a);
+  cudaFree(b);
+}
+
+TEST_F(Launch, ABlockWhoseStacksRunOutFailsAndLeavesNothingBehind) {
+  // A fresh host thread has no fiber stacks yet; with the address space
+  // capped it gets only some of the 1024 a barrier block needs. That launch
+  // fails; once the cap is lifted the next one on the same thread starts
+  // afresh instead of resuming the first one's half-started threads.
+  const int w = 32, h = 32;
+  std::vector<float> in(w * h);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = float(i);
+  float* a = deviceAlloc<float>(in.size());
+  float* b = deviceAlloc<float>(in.size());
+  cudaMemcpy(a, in.data(), in.size() * 4, cudaMemcpyHostToDevice);
+  cudaError_t capped = cudaSuccess, after = cudaErrorUnknown;
+  std::thread([&] {
+    rlimit saved{};
+    getrlimit(RLIMIT_AS, &saved);
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    rlimit cap = saved;
+    cap.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + (64u << 20);  // room for about 250 stacks
+    setrlimit(RLIMIT_AS, &cap);
+    PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h);
+    setrlimit(RLIMIT_AS, &saved);
+    capped = cudaGetLastError();
+    PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h);
+    after = cudaGetLastError();
+  }).join();
+  EXPECT_EQ(capped, cudaErrorLaunchFailure);
+  ASSERT_EQ(after, cudaSuccess);
+  std::vector<float> out(in.size());
+  cudaMemcpy(out.data(), b, out.size() * 4, cudaMemcpyDeviceToHost);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ASSERT_EQ(out[size_t(x) * h + y], in[size_t(y) * w + x]);
   cudaFree(a);
   cudaFree(b);
 }

@@ -211,24 +211,26 @@ std::string runBlock(Job& job, uint64_t linear) {
 
   // Thread 0 in a fiber tells whether this block needs fibers at all.
   SimThread& first = local.threads[0];
-  startThread(first, local.stacks, thunks, uint3{0, 0, 0});
-  resumeThread(first);
   std::string failure;
-  if (first.error) {
-    failure = describe(first.error);
-  } else if (first.finished) {
-    try {
-      thunks.runThreads(thunks.context, 1);
-    } catch (const PartialBarrier&) {
-      failure = "__syncthreads reached by only part of " + where(blockIdx) + " (thread 0 finished without it)";
-    } catch (...) {
-      failure = describe(std::current_exception());
+  try {
+    startThread(first, local.stacks, thunks, uint3{0, 0, 0});
+    resumeThread(first);
+    if (first.error) {
+      failure = describe(first.error);
+    } else if (first.finished) {
+      try {
+        thunks.runThreads(thunks.context, 1);
+      } catch (const PartialBarrier&) {
+        failure = "__syncthreads reached by only part of " + where(blockIdx) + " (thread 0 finished without it)";
+      }
+    } else {
+      failure = runFibers(local, thunks, job.block, n);
     }
-  } else {
-    failure = runFibers(local, thunks, job.block, n);
+  } catch (...) {  // a kernel's own exception, or no stack for a fiber
+    failure = describe(std::current_exception());
   }
-  // A thread still inside the kernel (a failed block) is unwound now; its
-  // fiber is made afresh when next needed.
+  // A thread still inside the kernel, or started but never run (a failed
+  // block), is unwound now; its fiber is made afresh when next needed.
   for (unsigned i = 0; i < n; ++i)
     if (!local.threads[i].finished) local.threads[i].fiber = ctx::fiber();
   return failure;
