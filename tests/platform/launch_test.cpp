@@ -173,6 +173,11 @@ TEST_F(Launch, ConcurrentLaunchesFromTwoHostThreadsAreIndependent) {
   EXPECT_EQ(transposeError, cudaSuccess);
   for (int i = 0; i < n; ++i) ASSERT_EQ(counted[i], float(rounds));
   for (int i = 0; i < w * h; ++i) ASSERT_EQ(transposed[i], float(i));
+
+  // Each host thread reads only its own last error.
+  cudaGetLastError();
+  std::thread([] { PV_LAUNCH(addOne, 0, 32, nullptr, 0); }).join();
+  EXPECT_EQ(cudaGetLastError(), cudaSuccess);
 }
 
 // Mappings of this process, one per line of /proc/self/maps.
