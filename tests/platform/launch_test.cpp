@@ -214,6 +214,7 @@ TEST_F(Launch, ABlockWhoseStacksRunOutFailsAndLeavesNothingBehind) {
   float* b = deviceAlloc<float>(in.size());
   cudaMemcpy(a, in.data(), in.size() * 4, cudaMemcpyHostToDevice);
   cudaError_t capped = cudaSuccess, after = cudaErrorUnknown;
+  bool cappable = true;
   std::thread([&] {
     rlimit saved{};
     getrlimit(RLIMIT_AS, &saved);
@@ -222,13 +223,17 @@ TEST_F(Launch, ABlockWhoseStacksRunOutFailsAndLeavesNothingBehind) {
     statm >> pages;
     rlimit cap = saved;
     cap.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + (64u << 20);  // room for about 250 stacks
-    setrlimit(RLIMIT_AS, &cap);
+    if (setrlimit(RLIMIT_AS, &cap) != 0) {  // a hard limit lower still
+      cappable = false;
+      return;
+    }
     PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h);
     setrlimit(RLIMIT_AS, &saved);
     capped = cudaGetLastError();
     PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h);
     after = cudaGetLastError();
   }).join();
+  if (!cappable) GTEST_SKIP() << "the address space cannot be capped here";
   EXPECT_EQ(capped, cudaErrorLaunchFailure);
   ASSERT_EQ(after, cudaSuccess);
   std::vector<float> out(in.size());
