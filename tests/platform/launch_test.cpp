@@ -233,7 +233,11 @@ TEST_F(Launch, ABlockWhoseStacksRunOutFailsAndLeavesNothingBehind) {
     PV_LAUNCH(transposeTile, 1, dim3(32, 32), a, b, w, h);
     after = cudaGetLastError();
   }).join();
-  if (!cappable) GTEST_SKIP() << "the address space cannot be capped here";
+  if (!cappable) {
+    cudaFree(a);
+    cudaFree(b);
+    GTEST_SKIP() << "the address space cannot be capped here";
+  }
   EXPECT_EQ(capped, cudaErrorLaunchFailure);
   ASSERT_EQ(after, cudaSuccess);
   std::vector<float> out(in.size());
