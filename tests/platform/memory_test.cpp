@@ -4,6 +4,7 @@
 
 #include <cuda_runtime.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "cuda_cpu/control.h"
@@ -57,6 +58,15 @@ TEST_F(Memory, CopiesEveryKindAndChecksDeviceRanges) {
   EXPECT_EQ(cudaMemset(a + 1, 0, 64), cudaErrorInvalidValue);
   EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidValue);
   EXPECT_EQ(cudaGetLastError(), cudaSuccess);  // reading the error clears it
+
+  // Only the default stream exists: another handle (a host's stream) is
+  // refused, which is how renders prove they never use the host's stream.
+  const auto foreign = reinterpret_cast<cudaStream_t>(std::uintptr_t{0x5000});
+  EXPECT_EQ(cudaMemcpyAsync(b, a, 64, cudaMemcpyDeviceToDevice, foreign), cudaErrorInvalidResourceHandle);
+  EXPECT_EQ(cudaMemsetAsync(b, 0, 64, foreign), cudaErrorInvalidResourceHandle);
+  EXPECT_EQ(cudaStreamSynchronize(foreign), cudaErrorInvalidResourceHandle);
+  EXPECT_EQ(cudaStreamSynchronize(0), cudaSuccess);
+  EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidResourceHandle);
 
   EXPECT_EQ(cuda_cpu::control::liveAllocations(), 2u);
   EXPECT_EQ(cudaFree(a), cudaSuccess);

@@ -107,6 +107,9 @@ TEST(BundleRender, PassThroughCopiesTheFrameExactly) {
     LoadedPlugin p(options);
     auto i = p.create(c.saved);
     const ofxhost::RenderRequest r = frame();
+    // The host hands over a stream of its own; the stand-in refuses any
+    // stream but the default one, so a render that succeeds never used it.
+    ASSERT_EQ(r.cudaStream, ofxhost::cudaStreamSentinel());
     cuda_cpu::control::startRecording();
     const ofxhost::RenderResult result = i->render(r);
     cuda_cpu::control::stopRecording();

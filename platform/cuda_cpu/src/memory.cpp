@@ -153,7 +153,11 @@ cudaError_t cudaMemset(void* devPtr, int value, size_t count) {
   return setError(result);
 }
 
-cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count, cudaStream_t) {
+// Only the default stream exists here. A stream handle from anywhere else
+// (the host's own stream, which the plug-in must never use) is refused as an
+// invalid handle, so such a use fails the render instead of going unnoticed.
+cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count, cudaStream_t stream) {
+  if (stream != nullptr) return setError(cudaErrorInvalidResourceHandle);
   return cudaMemset(devPtr, value, count);
 }
 
@@ -163,7 +167,8 @@ cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind 
   return setError(result);
 }
 
-cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count, cudaMemcpyKind kind, cudaStream_t) {
+cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count, cudaMemcpyKind kind, cudaStream_t stream) {
+  if (stream != nullptr) return setError(cudaErrorInvalidResourceHandle);
   return cudaMemcpy(dst, src, count, kind);
 }
 
@@ -205,7 +210,9 @@ cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const vo
 }
 
 cudaError_t cudaDeviceSynchronize() { return cudaSuccess; }  // every launch and copy has already finished
-cudaError_t cudaStreamSynchronize(cudaStream_t) { return cudaSuccess; }
+cudaError_t cudaStreamSynchronize(cudaStream_t stream) {
+  return stream != nullptr ? setError(cudaErrorInvalidResourceHandle) : cudaSuccess;
+}
 
 namespace cuda_cpu::control {
 
