@@ -432,6 +432,11 @@ OfxStatus Instance::call(const char* action, OfxPropertySetHandle in, OfxPropert
 
 bool Instance::clampWrites() const { return plugin_.host().options().clampWrites; }
 
+bool Instance::refusesPluginWrite(const std::string& name) const
+{
+    return plugin_.host().options().refusePluginWritesTo.count(name) != 0;
+}
+
 std::vector<std::string> Instance::paramNames() const
 {
     std::vector<std::string> names;

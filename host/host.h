@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct HostOptions {
     // queued until the action that made them returns, or delivered at once,
     // inside the write (to prove the plug-in copes with re-entry).
     bool deliverPluginEditsImmediately = false;
+    // Parameters whose writes by the plug-in this host refuses (kOfxStatFailed),
+    // as a host may for a value it does not let a plug-in change.
+    std::set<std::string> refusePluginWritesTo;
     // Optional suites, absent unless asked for.
     bool messageSuiteV2 = false;
     bool refusePersistentMessages = false;
@@ -290,6 +294,7 @@ public:
     void noteRead(const std::string& name, std::optional<double> time);
     void notePluginWrite(const std::string& name);
     bool clampWrites() const;
+    bool refusesPluginWrite(const std::string& name) const;
     std::mutex& mutex() { return mutex_; }
 
 private:

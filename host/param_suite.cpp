@@ -74,6 +74,7 @@ OfxStatus setAt(OfxParamHandle h, std::optional<double> time, va_list& ap)
     Param* p = valued(h, &inst);
     if (!p) return kOfxStatErrBadHandle;
     Value v = readIn(*p, ap);
+    if (inst->refusesPluginWrite(p->name())) return kOfxStatFailed;
     if (!p->conform(v, inst->clampWrites())) return kOfxStatErrValue;
     if (time)
         p->setKey(*time, v);

@@ -110,6 +110,14 @@ TEST(BundleInstance, DisplayReferredInputsForceThePrintBypass) {
   LoadedPlugin p;
   auto untouched = p.create({{"InputGamut", 27}});
   EXPECT_TRUE(untouched->changes().empty()) << "a bypass already on is not written";
+
+  // A host that refuses the write still gets its instance.
+  ofxhost::HostOptions refusing;
+  refusing.refusePluginWritesTo = {"PrintDisplayBypass"};
+  LoadedPlugin strict(refusing);
+  auto kept = strict.create({{"PrintDisplayBypass", 0}, {"InputGamut", 27}});
+  ASSERT_EQ(kept->createStatus(), kOfxStatOK);
+  EXPECT_FALSE(kept->value("PrintDisplayBypass").asBool());
 }
 
 }  // namespace

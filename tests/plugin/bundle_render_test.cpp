@@ -144,6 +144,19 @@ TEST(BundleRender, NeutralSoftClipIsSwitchedOffOnThePanel) {
   EXPECT_EQ(i->changes()[0].reason, kOfxChangePluginEdited);
 }
 
+TEST(BundleRender, AHostThatRefusesTheSoftClipWriteStillGetsItsFrame) {
+  ofxhost::HostOptions options;
+  options.refusePluginWritesTo = {"SoftClips"};
+  LoadedPlugin p(options);
+  auto i = p.create({{"SoftClips", 2}, {"SoftClipsHighlightsCeiling", 1.0},
+                     {"SoftClipsShadowsCeiling", 0.0}});
+  const ofxhost::RenderRequest r = frame();
+  const ofxhost::RenderResult result = i->render(r);
+  ASSERT_EQ(result.status, kOfxStatOK);
+  EXPECT_TRUE(sameBits(result.output, r.source));
+  EXPECT_EQ(i->value("SoftClips").asInt(), 2) << "the host kept its value";
+}
+
 TEST(BundleRender, IdentityReadsTheSevenValuesAtTheActionsTime) {
   LoadedPlugin p;
   auto i = p.create();
