@@ -20,6 +20,7 @@
 #include "gpu/device_math.h"
 #include "gpu/kernels/colour_matrix.cuh"
 #include "gpu/kernels/colour_tables.cuh"
+#include "gpu/kernels/luminance.cuh"
 
 namespace pv {
 
@@ -300,9 +301,7 @@ __device__ __forceinline__ float pqCodeToNits(float x) {
   return 10000.0f * fpow(t, 6.27739477f);
 }
 
-__device__ __forceinline__ float pqLuminance(float r, float g, float b) {
-  return 0.262699991f * r + 0.677999973f * g + 0.0593000017f * b;
-}
+__device__ __forceinline__ float pqLuminance(float r, float g, float b) { return lumaOf(lumaRowBt2020(), r, g, b); }
 
 // PQ code values -> scene light: ST 2084 to display light, then the inverse
 // of the 1.2 system gamma at 1000 cd/m2 as one luminance-dependent gain.

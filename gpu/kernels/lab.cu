@@ -18,9 +18,6 @@ __device__ __forceinline__ void rec2020ToXyzP3White(float& r, float& g, float& b
   pv::applyMatrix(m, r, g, b);
 }
 
-// The BT.2020 luma weights, as the Rec.2020 expand out of Lab uses them.
-__device__ __forceinline__ pv::LumaRow bt2020LumaWeights() { return {0.262699991f, 0.677999973f, 0.0593000017f}; }
-
 // Reads channels 0..2 fit for the conversion: no NaN, bounded.
 __device__ __forceinline__ void readLabInput(const float* io, int i, float& r, float& g, float& b) {
   r = pv::labSafe(io[i + 0]);
@@ -150,11 +147,11 @@ __global__ void __launch_bounds__(1024) expand_LAB_ACES_AP1(float* io, int width
 }
 
 __global__ void __launch_bounds__(1024) LAB_Lin_rec2020(float* io, int width, int height, int stride) {
-  labToLinear(io, width, height, stride, kGamutRec2020, false, bt2020LumaWeights());
+  labToLinear(io, width, height, stride, kGamutRec2020, false, pv::lumaRowBt2020());
 }
 
 __global__ void __launch_bounds__(1024) LAB_Lin_rec2020_expand(float* io, int width, int height, int stride) {
-  labToLinear(io, width, height, stride, kGamutRec2020, true, bt2020LumaWeights());
+  labToLinear(io, width, height, stride, kGamutRec2020, true, pv::lumaRowBt2020());
 }
 
 __global__ void __launch_bounds__(1024) LAB_Colorspace(float* io, int width, int height, int stride,
