@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugin/render_settings_fill.h"
+#include "plugin/settings_shared.h"
 
 namespace pv {
 
@@ -37,8 +38,6 @@ bool isGammaEncoded(int mode) {
   }
 }
 
-float f(double v) { return static_cast<float>(v); }
-
 }  // namespace
 
 bool isDisplayReferred(int colourSpace) {
@@ -60,13 +59,13 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
   if (exposure == 0.0) {
     s.exposure = 0.0f;
   } else if (isSceneLinear(s.colourSpace)) {
-    s.exposure = f(std::exp2(10.0 * exposure));
+    s.exposure = toFloat(std::exp2(10.0 * exposure));
     s.exposureMode = 1;
   } else if (isGammaEncoded(s.colourSpace)) {
-    s.exposure = f(std::exp2(5.0 * exposure));
+    s.exposure = toFloat(std::exp2(5.0 * exposure));
     s.exposureMode = 1;
   } else {
-    s.exposure = f(0.2 * exposure);
+    s.exposure = toFloat(0.2 * exposure);
     s.exposureMode = 2;
   }
 
@@ -76,14 +75,14 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
     if (breadth == 0.0) {
       s.halationBypass = true;
     } else {
-      s.halationBreadth = f(0.5 * breadth);
-      s.halationSaturation = f(params.getDouble("HalationSaturation"));
-      s.halationCyanRed = f(params.getDouble("HalationCyanRed"));
-      s.halationMagentaGreen = f(params.getDouble("HalationMagentaGreen"));
-      s.halationYellowBlue = f(params.getDouble("HalationYellowBlue"));
-      s.halationBlendR = f(1.0 - params.getDouble("HalationBlendR"));
-      s.halationBlendG = f(1.0 - params.getDouble("HalationBlendG"));
-      s.halationBlendB = f(1.0 - params.getDouble("HalationBlendB"));
+      s.halationBreadth = toFloat(0.5 * breadth);
+      s.halationSaturation = toFloat(params.getDouble("HalationSaturation"));
+      s.halationCyanRed = toFloat(params.getDouble("HalationCyanRed"));
+      s.halationMagentaGreen = toFloat(params.getDouble("HalationMagentaGreen"));
+      s.halationYellowBlue = toFloat(params.getDouble("HalationYellowBlue"));
+      s.halationBlendR = toFloat(1.0 - params.getDouble("HalationBlendR"));
+      s.halationBlendG = toFloat(1.0 - params.getDouble("HalationBlendG"));
+      s.halationBlendB = toFloat(1.0 - params.getDouble("HalationBlendB"));
     }
   }
 
@@ -93,11 +92,11 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
     s.softClipsOn = 0;
   } else {
     const double highlightsCeiling = params.getDouble("SoftClipsHighlightsCeiling");
-    s.softClipsHighlightsCeiling = f(highlightsCeiling);
-    s.softClipsHighlightsRecover = f(5.0 * params.getDouble("SoftClipsHighlightsRecover") + 1.0);
+    s.softClipsHighlightsCeiling = toFloat(highlightsCeiling);
+    s.softClipsHighlightsRecover = toFloat(5.0 * params.getDouble("SoftClipsHighlightsRecover") + 1.0);
     const double shadowsCeiling = 1.5 * params.getDouble("SoftClipsShadowsCeiling");
-    s.softClipsShadowsCeiling = f(shadowsCeiling);
-    s.softClipsShadowsRecover = f(-1.5 * params.getDouble("SoftClipsShadowsRecover"));
+    s.softClipsShadowsCeiling = toFloat(shadowsCeiling);
+    s.softClipsShadowsRecover = toFloat(-1.5 * params.getDouble("SoftClipsShadowsRecover"));
     if (shadowsCeiling == 0.0 && highlightsCeiling == 1.0) {
       // Both ceilings neutral: show the soft clip as off on the panel too.
       s.softClipsOn = 0;
@@ -113,8 +112,8 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
     if (ensemble == 1.0) {
       s.pitchBypass = true;
     } else {
-      const auto gain = [&](const char* name) { return f(0.2 * params.getDouble(name) + 0.4); };
-      s.ensemblePitch = f(ensemble);
+      const auto gain = [&](const char* name) { return toFloat(0.2 * params.getDouble(name) + 0.4); };
+      s.ensemblePitch = toFloat(ensemble);
       s.sopranoPitch = gain("SopranoPitch");
       s.mezzoSopranoPitch = gain("MezzoSopranoPitch");
       s.altoPitch = gain("AltoPitch");
@@ -127,7 +126,7 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
 
 void fillKneePivots(RenderSettings& s) {
   const double grey = kMidGrey[s.colourSpace];
-  const float knee = f(0.5 + (grey - 0.5) * 0.5);
+  const float knee = toFloat(0.5 + (grey - 0.5) * 0.5);
   s.negKneePivot = knee;
   s.printKneePivot = knee;
 }
