@@ -36,17 +36,13 @@ class ParamsAtTime : public ParamValues {
   double t_;
 };
 
-bool hostSupportsCudaStreams() {
-  const OFX::ImageEffectHostDescription* host = OFX::getImageEffectHostDescription();
-  return host != nullptr && host->cudaStreamSupportedRaw == "true";
-}
-
 }  // namespace
 
 PallisundVellPlugin::PallisundVellPlugin(OfxImageEffectHandle handle)
     : OFX::ImageEffect(handle), handles_(*this) {
-  const Availability availability =
-      checkAvailability(hostSupportsCudaStreams() ? "true" : nullptr, gGpuProbeStatus);
+  const OFX::ImageEffectHostDescription* host = OFX::getImageEffectHostDescription();
+  const Availability availability = checkAvailability(
+      host != nullptr ? host->cudaStreamSupportedRaw.c_str() : nullptr, gGpuProbeStatus);
   hostReady_ = availability.hostReady;
   gpuReady_ = availability.gpuReady;
   for (const std::string& message : availability.messages) {
