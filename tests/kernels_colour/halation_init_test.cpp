@@ -10,6 +10,7 @@
 
 #include "gpu/kernels/halation_init.h"
 #include "gpu/launch.h"
+#include "tests/common/device_image.h"
 
 namespace {
 
@@ -29,20 +30,11 @@ Buffers run(const std::vector<float>& pixels, int width, int height, int mode) {
   const size_t n = static_cast<size_t>(width) * height * 4 + kSlack;
   std::vector<float> io(pixels);
   io.resize(n, kSentinel);
-  float *dIo = nullptr, *dOrig = nullptr;
-  cudaMalloc(reinterpret_cast<void**>(&dIo), n * sizeof(float));
-  cudaMalloc(reinterpret_cast<void**>(&dOrig), n * sizeof(float));
-  std::vector<float> orig(n, kSentinel);
-  cudaMemcpy(dIo, io.data(), n * sizeof(float), cudaMemcpyHostToDevice);
-  cudaMemcpy(dOrig, orig.data(), n * sizeof(float), cudaMemcpyHostToDevice);
-  PV_LAUNCH(halation_init, dim3(divUp(width, 32), divUp(height, 32), 1), dim3(32, 32, 1), dIo, dOrig, width, height,
-            4, mode);
+  pvtest::DeviceImage dIo(io), dOrig(std::vector<float>(n, kSentinel));
+  PV_LAUNCH(halation_init, pvtest::pixelGrid(width, height), pvtest::pixelBlock(), dIo.get(), dOrig.get(), width,
+            height, 4, mode);
   cudaDeviceSynchronize();
-  cudaMemcpy(io.data(), dIo, n * sizeof(float), cudaMemcpyDeviceToHost);
-  cudaMemcpy(orig.data(), dOrig, n * sizeof(float), cudaMemcpyDeviceToHost);
-  cudaFree(dIo);
-  cudaFree(dOrig);
-  return {io, orig};
+  return {dIo.read(), dOrig.read()};
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -8,7 +8,7 @@
 #include "cuda_cpu/control.h"
 #include "gpu/kernels/blur.h"
 #include "gpu/separable_blur.h"
-#include "tests/kernels_detail/device_image.h"
+#include "tests/common/device_image.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gpu/kernels/detail.h"
 #include "gpu/separable_blur.h"
 #include "tests/kernels_detail/detail_cascade.h"
-#include "tests/kernels_detail/device_image.h"
+#include "tests/common/device_image.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gpu/kernels/exposure.h"
-#include "tests/kernels_detail/device_image.h"
+#include "tests/common/device_image.h"
 
 namespace {
 

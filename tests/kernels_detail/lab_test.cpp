@@ -7,7 +7,7 @@
 
 #include "gpu/kernels/lab.h"
 #include "tests/kernels_detail/detail_cascade.h"
-#include "tests/kernels_detail/device_image.h"
+#include "tests/common/device_image.h"
 
 namespace {
 

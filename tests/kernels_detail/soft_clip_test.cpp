@@ -6,7 +6,7 @@
 
 #include "gpu/kernels/soft_clip.cuh"
 #include "gpu/kernels/soft_clip.h"
-#include "tests/kernels_detail/device_image.h"
+#include "tests/common/device_image.h"
 
 namespace {
 

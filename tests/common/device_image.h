@@ -1,4 +1,4 @@
-// Small helpers for running kernels on host-prepared images in tests.
+// Small helpers for running kernels on host-prepared images in the kernel tests.
 #pragma once
 
 #include <cuda_runtime.h>
@@ -36,7 +36,7 @@ class DeviceImage {
 // The launch shapes the pipeline uses.
 inline dim3 pixelGrid(int width, int height) { return dim3(divUp(width, 32), divUp(height, 32), 1); }
 inline dim3 pixelBlock() { return dim3(32, 32, 1); }
-inline dim3 rowGrid(int width, int height) { return dim3((width + 1023) / 1024, height, 1); }
+inline dim3 rowGrid(int width, int height) { return dim3(divUp(width, 1024), height, 1); }
 inline dim3 rowBlock() { return dim3(1024, 1, 1); }
 
 // Deterministic pseudo-random values in [lo, hi).
