@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bundle_fixture.h"
+#include "expected_controls.h"
 
 namespace {
 
@@ -55,13 +56,9 @@ bool shown(ofxhost::Instance& i, const std::string& name) {
   return i.enabled(name) && !i.secret(name);
 }
 
-const char* const kNegativeControls[] = {"NegCast", "NegTintGtoM", "NegTintRtoC", "NegBlend"};
-const char* const kPrintLook[] = {"PrintCast", "PrintTintGtoM", "PrintTintRtoC", "PrintSaturation",
-                                  "PrintBlend"};
-const char* const kPrintDensity[] = {"PrintDminRGB",   "PrintDminRed",   "PrintDminGreen",
-                                     "PrintDminBlue",  "PrintLightsRGB", "PrintLightsRed",
-                                     "PrintLightsGreen", "PrintLightsBlue",
-                                     "DisplayGamutOutputIntent"};
+using pvtest::kNegativeControls;
+using pvtest::kPrintDensity;
+using pvtest::kPrintLook;
 
 TEST(BundleInstance, SavedChoicesShowTheirControls) {
   struct Case {
@@ -81,11 +78,11 @@ TEST(BundleInstance, SavedChoicesShowTheirControls) {
     LoadedPlugin p;
     auto i = p.create(c.saved);
     ASSERT_EQ(i->createStatus(), kOfxStatOK) << c.what;
-    for (const char* n : kNegativeControls) EXPECT_EQ(shown(*i, n), c.negative) << c.what << " " << n;
+    for (const std::string& n : kNegativeControls) EXPECT_EQ(shown(*i, n), c.negative) << c.what << " " << n;
     EXPECT_FALSE(shown(*i, "VellDminRed")) << c.what;
     EXPECT_EQ(shown(*i, "PrintProfile"), c.printProfile) << c.what;
-    for (const char* n : kPrintDensity) EXPECT_EQ(shown(*i, n), c.printProfile) << c.what << " " << n;
-    for (const char* n : kPrintLook) EXPECT_EQ(shown(*i, n), c.printLook) << c.what << " " << n;
+    for (const std::string& n : kPrintDensity) EXPECT_EQ(shown(*i, n), c.printProfile) << c.what << " " << n;
+    for (const std::string& n : kPrintLook) EXPECT_EQ(shown(*i, n), c.printLook) << c.what << " " << n;
     EXPECT_FALSE(shown(*i, "PrintFilmicPivotR")) << c.what;
     for (const char* n : {"InputGamut", "Exposure", "CameraStock", "PrintDisplayBypass"}) {
       EXPECT_TRUE(shown(*i, n)) << c.what << " " << n;
@@ -96,9 +93,7 @@ TEST(BundleInstance, SavedChoicesShowTheirControls) {
 TEST(BundleInstance, DisplayReferredInputsForceThePrintBypass) {
   LoadedPlugin all;
   for (int gamut = 0; gamut < 49; ++gamut) {
-    const bool displayReferred = gamut == 1 || gamut == 8 || gamut == 27 || gamut == 29 ||
-                                 (gamut >= 31 && gamut <= 34) || (gamut >= 42 && gamut <= 44) ||
-                                 gamut == 46;
+    const bool displayReferred = pvtest::isDisplayReferredGamut(gamut);
     auto i = all.create({{"PrintDisplayBypass", 0}, {"InputGamut", gamut}});
     ASSERT_EQ(i->createStatus(), kOfxStatOK);
     EXPECT_EQ(i->value("PrintDisplayBypass").asBool(), displayReferred) << "gamut " << gamut;

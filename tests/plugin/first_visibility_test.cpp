@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_controls.h"
 #include "plugin/first_visibility.h"
 
 namespace {
@@ -13,13 +14,9 @@ std::vector<std::string> show(int stock, bool printStage, int profile) {
   return names;
 }
 
-const std::vector<std::string> kNegative = {"NegCast", "NegTintGtoM", "NegTintRtoC", "NegBlend"};
-const std::vector<std::string> kPrintLook = {"PrintCast", "PrintTintGtoM", "PrintTintRtoC",
-                                             "PrintSaturation", "PrintBlend"};
-const std::vector<std::string> kPrintDensity = {
-    "PrintDminRGB",   "PrintDminRed",   "PrintDminGreen",   "PrintDminBlue",
-    "PrintLightsRGB", "PrintLightsRed", "PrintLightsGreen", "PrintLightsBlue",
-    "DisplayGamutOutputIntent"};
+using pvtest::kNegativeControls;
+using pvtest::kPrintDensity;
+using pvtest::kPrintLook;
 
 std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -28,11 +25,9 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
 }
 
 TEST(FirstVisibility, PrintStageOnlyForSceneReferredInputsWithoutBypass) {
-  const int displayReferred[] = {1, 8, 27, 29, 31, 32, 33, 34, 42, 43, 44, 46};
   int count = 0;
   for (int gamut = 0; gamut < 49; ++gamut) {
-    bool listed = false;
-    for (int d : displayReferred) listed = listed || d == gamut;
+    const bool listed = pvtest::isDisplayReferredGamut(gamut);
     EXPECT_EQ(pv::printStageOn(false, gamut), !listed) << "gamut " << gamut;
     EXPECT_FALSE(pv::printStageOn(true, gamut)) << "gamut " << gamut;
     count += listed ? 1 : 0;
@@ -42,10 +37,10 @@ TEST(FirstVisibility, PrintStageOnlyForSceneReferredInputsWithoutBypass) {
 
 TEST(FirstVisibility, ControlsShownForTheSavedChoices) {
   EXPECT_TRUE(show(0, false, 0).empty()) << "defaults show nothing";
-  EXPECT_EQ(show(3, false, 0), kNegative) << "density controls wait for the next stock edit";
+  EXPECT_EQ(show(3, false, 0), kNegativeControls) << "density controls wait for the next stock edit";
   EXPECT_EQ(show(0, true, 0), join({{"PrintProfile"}, kPrintDensity}));
   EXPECT_EQ(show(0, true, 4), join({{"PrintProfile"}, kPrintLook, kPrintDensity}));
-  EXPECT_EQ(show(1, true, 1), join({kNegative, {"PrintProfile"}, kPrintLook, kPrintDensity}));
+  EXPECT_EQ(show(1, true, 1), join({kNegativeControls, {"PrintProfile"}, kPrintLook, kPrintDensity}));
   EXPECT_EQ(show(0, false, 4), std::vector<std::string>{}) << "profile ignored without a print stage";
 }
 
