@@ -26,18 +26,9 @@ struct LoadedPlugin {
   // its parameters' values from the start, before the plug-in sees it.
   std::unique_ptr<ofxhost::Instance> create(const std::map<std::string, double>& saved = {},
                                             const char* context = kFilter) {
-    plugin().describeInContext(context);
-    ofxhost::Effect* desc = plugin().contextDescriptor(context);
-    for (const auto& [name, value] : saved) {
-      ofxhost::Param* p = desc->params().find(name);
-      if (p == nullptr) throw std::runtime_error("no parameter " + name);
-      if (p->type() == kOfxParamTypeDouble) {
-        p->props().setDouble(kOfxParamPropDefault, value);
-      } else {
-        p->props().setInt(kOfxParamPropDefault, static_cast<int>(value));
-      }
-    }
-    return plugin().createInstance(context);
+    ofxhost::Plugin::SavedValues values;
+    for (const auto& [name, value] : saved) values.emplace_back(name, ofxhost::Value::number(value));
+    return plugin().createInstance(context, values);
   }
 };
 
