@@ -75,7 +75,6 @@ struct Value {
     bool isString = false;
 
     static Value number(double v) { return Value{{v}, {}, false}; }
-    static Value numbers3(double a, double b, double c) { return Value{{a, b, c}, {}, false}; }
     static Value string(std::string s) { return Value{{}, std::move(s), true}; }
     static Value boolean(bool b) { return number(b ? 1.0 : 0.0); }
     double asDouble() const { return numbers.empty() ? 0.0 : numbers[0]; }
@@ -238,7 +237,6 @@ public:
     Plugin& plugin(int index) { return *plugins_.at(static_cast<std::size_t>(index)); }
     // The first image-effect plug-in.
     Plugin& imageEffect();
-    const std::string& binaryPath() const { return path_; }
     const std::string& bundlePath() const { return bundlePath_; }
 
 private:

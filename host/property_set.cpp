@@ -10,17 +10,6 @@ constexpr std::uint32_t kLiveMagic = 0x50524f50;  // "PROP"
 constexpr std::uint32_t kDeadMagic = 0xdeadbeef;
 }  // namespace
 
-const char* propTypeName(PropType t)
-{
-    switch (t) {
-    case PropType::Int: return "int";
-    case PropType::Double: return "double";
-    case PropType::String: return "string";
-    case PropType::Pointer: return "pointer";
-    }
-    return "?";
-}
-
 PropertyDef intProp(const std::string& name, int dim, std::initializer_list<int> defaults)
 {
     PropertyDef d{name, PropType::Int, dim, {}};
@@ -207,13 +196,6 @@ void PropertySet::setDoubles(const std::string& name, const std::vector<double>&
     Property* p = ensure(name, PropType::Double);
     p->values.clear();
     for (double v : values) p->values.push_back(PropValue{0, v, {}, nullptr});
-}
-
-void PropertySet::setStrings(const std::string& name, const std::vector<std::string>& values)
-{
-    Property* p = ensure(name, PropType::String);
-    p->values.clear();
-    for (const auto& v : values) p->values.push_back(PropValue{0, 0.0, v, nullptr});
 }
 
 OfxStatus PropertySet::set(const char* name, PropType type, int index, const PropValue& v)

@@ -18,8 +18,6 @@ namespace ofxhost {
 
 enum class PropType { Int, Double, String, Pointer };
 
-const char* propTypeName(PropType t);
-
 // One value of any property type; only the member of the property's type is
 // meaningful.
 struct PropValue {
@@ -83,7 +81,6 @@ public:
     void setPointer(const std::string& name, void* value, int index = 0);
     void setInts(const std::string& name, const std::vector<int>& values);
     void setDoubles(const std::string& name, const std::vector<double>& values);
-    void setStrings(const std::string& name, const std::vector<std::string>& values);
 
     // The suite's view: checked access with the standard statuses.
     OfxStatus set(const char* name, PropType type, int index, const PropValue& v);
