@@ -667,7 +667,7 @@ void addGpuArguments(PropertySet& in, const Host& host, const RenderRequest& req
     in.setInt(kOfxImageEffectPropMetalEnabled, 0);
     in.setPointer(kOfxImageEffectPropOpenCLCommandQueue, nullptr);
     in.setPointer(kOfxImageEffectPropMetalCommandQueue, nullptr);
-    const HostFlag stream = const_cast<Host&>(host).options().cudaStreamSupported;
+    const HostFlag stream = host.options().cudaStreamSupported;
     if (stream == HostFlag::True || stream == HostFlag::Needed)
         in.setPointer(kOfxImageEffectPropCudaStream, req.cudaStream);
 }

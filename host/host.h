@@ -157,6 +157,7 @@ public:
     Host& operator=(const Host&) = delete;
 
     HostOptions& options() { return options_; }
+    const HostOptions& options() const { return options_; }
     PropertySet& properties() { return props_; }  // the host description
     // Re-reads the options into the host description (CUDA flags).
     void applyOptions();
