@@ -19,13 +19,11 @@
 #include "gpu/kernels/colour_curves.cuh"
 #include "gpu/kernels/colour_matrix.cuh"
 #include "gpu/kernels/colour_tables.cuh"
+#include "gpu/kernels/working_space.cuh"
 
 namespace pv {
 
 constexpr int kColourModeCount = 49;
-
-// Upper end of the film working space: the linear value of LogC4 code 1.
-constexpr float kFilmWorkingMax = 469.799988f;
 
 __device__ __forceinline__ ColourModeInfo colourModeInfo(int mode) {
   return COLOUR_MODES[(mode >= 0 && mode < kColourModeCount) ? mode : 0];

@@ -1,12 +1,10 @@
 #include "gpu/kernels/exposure.h"
 
 #include "gpu/kernels/pixel_index.cuh"
+#include "gpu/kernels/working_space.cuh"
 
 namespace {
 
-// The linear value of ARRI LogC4 code 1.0: the ceiling of a gained channel
-// in every encoding.
-constexpr float kGainCeiling = 469.8f;
 // Log code values stay within the code range.
 constexpr float kOffsetCeiling = 1.0f;
 
@@ -18,7 +16,7 @@ __device__ __forceinline__ float clampExposed(float v, float ceiling) {
 
 struct Gain {
   float gain;
-  __device__ __forceinline__ float operator()(float v) const { return clampExposed(v * gain, kGainCeiling); }
+  __device__ __forceinline__ float operator()(float v) const { return clampExposed(v * gain, pv::kFilmWorkingMax); }
 };
 
 struct Offset {
