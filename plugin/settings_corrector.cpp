@@ -26,8 +26,8 @@ constexpr UnitNames kUnits[4] = {
 };
 
 constexpr const char* kSectors[6] = {"Red", "Magenta", "Blue", "Cyan", "Green", "Yellow"};
-constexpr const char* kBandWords[11] = {"Two",   "Three", "Four",   "Five",   "Six",   "Seven",
-                                        "Eight", "Nine",  "Ten", "Eleven", "Twelve"};
+constexpr const char* kBandWords[kCameraRefineBands] = {"Two",   "Three", "Four", "Five",   "Six",   "Seven",
+                                                        "Eight", "Nine",  "Ten",  "Eleven", "Twelve"};
 
 std::string sidePrefix(CorrectorSide side) { return side == CorrectorSide::kPrint ? "Print" : ""; }
 
@@ -188,7 +188,7 @@ void fillCorrector(ParamValues& params, CorrectorSide side, CorrectorUnit* const
 }
 
 bool fillRefineBands(ParamValues& params, CorrectorSide side, RefineBand* bands, int count) {
-  count = std::clamp(count, 0, 11);
+  count = std::clamp(count, 0, kCameraRefineBands);
   bool gate = false;
   if (side == CorrectorSide::kCamera) {
     gate = params.getInt("ColorRefine") != 0;
