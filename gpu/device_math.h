@@ -13,35 +13,69 @@
 namespace pv {
 
 #if defined(__CUDA_ARCH__)
-__device__ __forceinline__ float fexp2(float x) { return exp2f(x); }
-__device__ __forceinline__ float flog2(float x) { return __log2f(x); }
-__device__ __forceinline__ float fdiv(float a, float b) { return __fdividef(a, b); }
+__device__ __forceinline__ float fexp2(float x) {
+  return exp2f(x);
+}
+__device__ __forceinline__ float flog2(float x) {
+  return __log2f(x);
+}
+__device__ __forceinline__ float fdiv(float a, float b) {
+  return __fdividef(a, b);
+}
 // With --use_fast_math a plain reciprocal and sqrtf compile to the
 // approximate instructions; the _rn intrinsics would force IEEE rounding.
-__device__ __forceinline__ float frcp(float x) { return 1.0f / x; }
-__device__ __forceinline__ float fsqrt(float x) { return sqrtf(x); }
-__device__ __forceinline__ float fsin(float x) { return __sinf(x); }
+__device__ __forceinline__ float frcp(float x) {
+  return 1.0f / x;
+}
+__device__ __forceinline__ float fsqrt(float x) {
+  return sqrtf(x);
+}
+__device__ __forceinline__ float fsin(float x) {
+  return __sinf(x);
+}
 #else
-__host__ __device__ inline float fexp2(float x) { return ::exp2f(x); }
-__host__ __device__ inline float flog2(float x) { return ::log2f(x); }
-__host__ __device__ inline float fdiv(float a, float b) { return a / b; }
-__host__ __device__ inline float frcp(float x) { return 1.0f / x; }
-__host__ __device__ inline float fsqrt(float x) { return ::sqrtf(x); }
-__host__ __device__ inline float fsin(float x) { return ::sinf(x); }
+__host__ __device__ inline float fexp2(float x) {
+  return ::exp2f(x);
+}
+__host__ __device__ inline float flog2(float x) {
+  return ::log2f(x);
+}
+__host__ __device__ inline float fdiv(float a, float b) {
+  return a / b;
+}
+__host__ __device__ inline float frcp(float x) {
+  return 1.0f / x;
+}
+__host__ __device__ inline float fsqrt(float x) {
+  return ::sqrtf(x);
+}
+__host__ __device__ inline float fsin(float x) {
+  return ::sinf(x);
+}
 #endif
 
 // x^e as the GPU evaluates it: exp2(e * log2(x)). Negative x gives NaN and
 // 0 gives 0 for positive e, as the intrinsic form does.
-__host__ __device__ inline float fpow(float x, float e) { return fexp2(e * flog2(x)); }
+__host__ __device__ inline float fpow(float x, float e) {
+  return fexp2(e * flog2(x));
+}
 
 // Fused multiply-add only where the code asks for it.
-__host__ __device__ inline float fma(float a, float b, float c) { return ::fmaf(a, b, c); }
+__host__ __device__ inline float fma(float a, float b, float c) {
+  return ::fmaf(a, b, c);
+}
 
 // NaN-ignoring minimum and maximum (IEEE minNum/maxNum, as fminf/fmaxf on
 // the GPU): a NaN argument yields the other argument.
-__host__ __device__ inline float fmin(float a, float b) { return ::fminf(a, b); }
-__host__ __device__ inline float fmax(float a, float b) { return ::fmaxf(a, b); }
+__host__ __device__ inline float fmin(float a, float b) {
+  return ::fminf(a, b);
+}
+__host__ __device__ inline float fmax(float a, float b) {
+  return ::fmaxf(a, b);
+}
 
-__host__ __device__ inline float clamp(float x, float lo, float hi) { return fmin(fmax(x, lo), hi); }
+__host__ __device__ inline float clamp(float x, float lo, float hi) {
+  return fmin(fmax(x, lo), hi);
+}
 
 }  // namespace pv

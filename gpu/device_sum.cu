@@ -19,7 +19,8 @@ float deviceSum(const float* plane, size_t count) {
   // or whether the plane is not device memory (as the GPU would fault).
   using cuda_cpu::detail::SumOutcome;
   switch (cuda_cpu::detail::beginDeviceSum(plane, count)) {
-    case SumOutcome::Run: break;
+    case SumOutcome::Run:
+      break;
     case SumOutcome::BadAlloc:
       throw thrust::system::detail::bad_alloc("device sum: temporary storage allocation failed");
     case SumOutcome::SystemError:

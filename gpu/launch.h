@@ -19,4 +19,6 @@
 
 // Integer division rounding up, for grid sizes; a + b - 1 would overflow
 // for a near INT_MAX.
-__host__ __device__ inline int divUp(int a, int b) { return a / b + (a % b != 0); }
+__host__ __device__ inline int divUp(int a, int b) {
+  return a / b + (a % b != 0);
+}

@@ -15,8 +15,7 @@ void runPipelineCUDA(float* source, float* output, RenderSettings settings) {
 
   // No stage runs yet: the frame passes through unchanged. A failed copy
   // stays in the runtime's last error, which the caller checks.
-  const size_t bytes = static_cast<size_t>(settings.width) *
-                       static_cast<size_t>(settings.height) *
+  const size_t bytes = static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) *
                        static_cast<size_t>(settings.stride) * sizeof(float);
   cudaMemcpy(output, source, bytes, cudaMemcpyDeviceToDevice);
 }

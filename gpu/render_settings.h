@@ -160,53 +160,50 @@ struct RenderSettings {
 // band). The *_PARAMS macros declare them in a kernel's parameter list, named
 // prefix + field (satRed .. satZoneHighRange, refineTwoOn ..); the *_ARGS
 // macros expand a record's unit or band at the launch.
-#define PV_UNIT_PARAMS(p)                                                                   \
-  float p##Red, float p##Magenta, float p##Blue, float p##Cyan, float p##Green,             \
-      float p##Yellow, float p##Strength, bool p##CustomOn, float p##CustomHue,             \
-      float p##CustomWidth, float p##CustomStrength, bool p##SectorsOn, int p##ZoneMode,    \
-      bool p##ZoneBoth, float p##ZoneLow, float p##ZoneLowRange, float p##ZoneHigh,         \
-      float p##ZoneHighRange
-#define PV_UNIT_ARGS(u)                                                                     \
-  (u).red, (u).magenta, (u).blue, (u).cyan, (u).green, (u).yellow, (u).strength,            \
-      (u).customOn, (u).customHue, (u).customWidth, (u).customStrength, (u).sectorsOn,      \
-      (u).zoneMode, (u).zoneBoth, (u).zoneLow, (u).zoneLowRange, (u).zoneHigh,              \
-      (u).zoneHighRange
+#define PV_UNIT_PARAMS(p)                                                                        \
+  float p##Red, float p##Magenta, float p##Blue, float p##Cyan, float p##Green, float p##Yellow, \
+      float p##Strength, bool p##CustomOn, float p##CustomHue, float p##CustomWidth,             \
+      float p##CustomStrength, bool p##SectorsOn, int p##ZoneMode, bool p##ZoneBoth,             \
+      float p##ZoneLow, float p##ZoneLowRange, float p##ZoneHigh, float p##ZoneHighRange
+#define PV_UNIT_ARGS(u)                                                                        \
+  (u).red, (u).magenta, (u).blue, (u).cyan, (u).green, (u).yellow, (u).strength, (u).customOn, \
+      (u).customHue, (u).customWidth, (u).customStrength, (u).sectorsOn, (u).zoneMode,         \
+      (u).zoneBoth, (u).zoneLow, (u).zoneLowRange, (u).zoneHigh, (u).zoneHighRange
 
-#define PV_BAND_PARAMS(p)                                                                   \
-  bool p##On, float p##SatHue, float p##SatWidth, float p##SatStrength, bool p##SatOn,      \
-      float p##HueHue, float p##HueWidth, float p##HueStrength, bool p##HueOn,              \
-      float p##ChrHue, float p##ChrWidth, float p##ChrStrength, bool p##ChrOn,              \
-      float p##VibHue, float p##VibWidth, float p##VibStrength, bool p##VibOn,              \
-      int p##ZoneMode, bool p##ZoneBoth, float p##ZoneLow, float p##ZoneLowRange,          \
-      float p##ZoneHigh, float p##ZoneHighRange
-#define PV_BAND_ARGS(b)                                                                     \
-  (b).on, (b).satHue, (b).satWidth, (b).satStrength, (b).satOn, (b).hueHue, (b).hueWidth,   \
-      (b).hueStrength, (b).hueOn, (b).chrHue, (b).chrWidth, (b).chrStrength, (b).chrOn,     \
-      (b).vibHue, (b).vibWidth, (b).vibStrength, (b).vibOn, (b).zoneMode, (b).zoneBoth,     \
+#define PV_BAND_PARAMS(p)                                                                         \
+  bool p##On, float p##SatHue, float p##SatWidth, float p##SatStrength, bool p##SatOn,            \
+      float p##HueHue, float p##HueWidth, float p##HueStrength, bool p##HueOn, float p##ChrHue,   \
+      float p##ChrWidth, float p##ChrStrength, bool p##ChrOn, float p##VibHue, float p##VibWidth, \
+      float p##VibStrength, bool p##VibOn, int p##ZoneMode, bool p##ZoneBoth, float p##ZoneLow,   \
+      float p##ZoneLowRange, float p##ZoneHigh, float p##ZoneHighRange
+#define PV_BAND_ARGS(b)                                                                   \
+  (b).on, (b).satHue, (b).satWidth, (b).satStrength, (b).satOn, (b).hueHue, (b).hueWidth, \
+      (b).hueStrength, (b).hueOn, (b).chrHue, (b).chrWidth, (b).chrStrength, (b).chrOn,   \
+      (b).vibHue, (b).vibWidth, (b).vibStrength, (b).vibOn, (b).zoneMode, (b).zoneBoth,   \
       (b).zoneLow, (b).zoneLowRange, (b).zoneHigh, (b).zoneHighRange
 
 // A side's four units (saturation, hue, chroma, vibrance) in kernel order.
-#define PV_UNITS_PARAMS PV_UNIT_PARAMS(sat), PV_UNIT_PARAMS(hue), PV_UNIT_PARAMS(chroma), \
-                        PV_UNIT_PARAMS(vibrance)
-#define PV_NEG_UNITS_ARGS(s)                                                   \
-  PV_UNIT_ARGS((s).negSaturationUnit), PV_UNIT_ARGS((s).negHueUnit),           \
+#define PV_UNITS_PARAMS \
+  PV_UNIT_PARAMS(sat), PV_UNIT_PARAMS(hue), PV_UNIT_PARAMS(chroma), PV_UNIT_PARAMS(vibrance)
+#define PV_NEG_UNITS_ARGS(s)                                         \
+  PV_UNIT_ARGS((s).negSaturationUnit), PV_UNIT_ARGS((s).negHueUnit), \
       PV_UNIT_ARGS((s).negChromaUnit), PV_UNIT_ARGS((s).negVibranceUnit)
-#define PV_PRINT_UNITS_ARGS(s)                                                 \
-  PV_UNIT_ARGS((s).printSaturationUnit), PV_UNIT_ARGS((s).printHueUnit),       \
+#define PV_PRINT_UNITS_ARGS(s)                                           \
+  PV_UNIT_ARGS((s).printSaturationUnit), PV_UNIT_ARGS((s).printHueUnit), \
       PV_UNIT_ARGS((s).printChromaUnit), PV_UNIT_ARGS((s).printVibranceUnit)
 
 // The camera's eleven bands (Two .. Twelve) and the print's six (Two .. Seven).
-#define PV_PRINT_BANDS_PARAMS                                                  \
+#define PV_PRINT_BANDS_PARAMS                                                         \
   PV_BAND_PARAMS(refineTwo), PV_BAND_PARAMS(refineThree), PV_BAND_PARAMS(refineFour), \
       PV_BAND_PARAMS(refineFive), PV_BAND_PARAMS(refineSix), PV_BAND_PARAMS(refineSeven)
-#define PV_NEG_BANDS_PARAMS                                                    \
+#define PV_NEG_BANDS_PARAMS                                                       \
   PV_PRINT_BANDS_PARAMS, PV_BAND_PARAMS(refineEight), PV_BAND_PARAMS(refineNine), \
       PV_BAND_PARAMS(refineTen), PV_BAND_PARAMS(refineEleven), PV_BAND_PARAMS(refineTwelve)
-#define PV_BANDS6_ARGS(bands)                                                  \
+#define PV_BANDS6_ARGS(bands)                                                   \
   PV_BAND_ARGS((bands)[0]), PV_BAND_ARGS((bands)[1]), PV_BAND_ARGS((bands)[2]), \
       PV_BAND_ARGS((bands)[3]), PV_BAND_ARGS((bands)[4]), PV_BAND_ARGS((bands)[5])
-#define PV_NEG_BANDS_ARGS(s)                                                   \
-  PV_BANDS6_ARGS((s).negRefine), PV_BAND_ARGS((s).negRefine[6]),               \
-      PV_BAND_ARGS((s).negRefine[7]), PV_BAND_ARGS((s).negRefine[8]),          \
-      PV_BAND_ARGS((s).negRefine[9]), PV_BAND_ARGS((s).negRefine[10])
+#define PV_NEG_BANDS_ARGS(s)                                                                     \
+  PV_BANDS6_ARGS((s).negRefine), PV_BAND_ARGS((s).negRefine[6]), PV_BAND_ARGS((s).negRefine[7]), \
+      PV_BAND_ARGS((s).negRefine[8]), PV_BAND_ARGS((s).negRefine[9]),                            \
+      PV_BAND_ARGS((s).negRefine[10])
 #define PV_PRINT_BANDS_ARGS(s) PV_BANDS6_ARGS((s).printRefine)

@@ -14,13 +14,19 @@ namespace {
 constexpr int kTile = 32;
 constexpr int kColumnBlock = 1024;
 
-dim3 tileGrid(int width, int height) { return dim3(divUp(width, kTile), divUp(height, kTile), 1); }
-dim3 columnGrid(int columns) { return dim3(divUp(columns, kColumnBlock), 1, 1); }
+dim3 tileGrid(int width, int height) {
+  return dim3(divUp(width, kTile), divUp(height, kTile), 1);
+}
+dim3 columnGrid(int columns) {
+  return dim3(divUp(columns, kColumnBlock), 1, 1);
+}
 
 }  // namespace
 
-bool separableBlur(float* in, float* out, float* plane, int width, int height, float sigma, int stride) {
-  if (in == nullptr || out == nullptr || plane == nullptr || width <= 0 || height <= 0 || stride <= 0) {
+bool separableBlur(float* in, float* out, float* plane, int width, int height, float sigma,
+                   int stride) {
+  if (in == nullptr || out == nullptr || plane == nullptr || width <= 0 || height <= 0 ||
+      stride <= 0) {
     return false;
   }
   const dim3 tile(kTile, kTile, 1);

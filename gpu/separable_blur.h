@@ -20,6 +20,7 @@
 
 namespace pv {
 
-bool separableBlur(float* in, float* out, float* plane, int width, int height, float sigma, int stride);
+bool separableBlur(float* in, float* out, float* plane, int width, int height, float sigma,
+                   int stride);
 
 }  // namespace pv

@@ -21,7 +21,7 @@ namespace {
 
 // A mistake in what was asked for: reported without running anything more.
 struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 const char* kUsage =
@@ -30,315 +30,327 @@ const char* kUsage =
     "                    [--edit NAME=VALUE]... [--press NAME]... [--reply yes|no]... [--time T]\n";
 
 struct Step {
-    bool press;
-    std::string name, value;
+  bool press;
+  std::string name, value;
 };
 
 struct Options {
-    std::string command, bundle, context = kOfxImageEffectContextFilter;
-    std::string in, out;
-    int chartW = 0, chartH = 0;
-    std::vector<std::pair<std::string, std::string>> sets;
-    std::vector<Step> steps;
-    std::vector<Reply> replies;
-    double time = 0.0;
+  std::string command, bundle, context = kOfxImageEffectContextFilter;
+  std::string in, out;
+  int chartW = 0, chartH = 0;
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::vector<Step> steps;
+  std::vector<Reply> replies;
+  double time = 0.0;
 };
 
-bool parseDouble(const std::string& s, double& out)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(out);
+bool parseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
-bool parseInt(const std::string& s, int& out)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
+bool parseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
-std::pair<std::string, std::string> splitAssignment(const std::string& flag, const std::string& s)
-{
-    const auto eq = s.find('=');
-    if (eq == std::string::npos || eq == 0) throw UsageError(flag + " needs NAME=VALUE, not '" + s + "'");
-    return {s.substr(0, eq), s.substr(eq + 1)};
+std::pair<std::string, std::string> splitAssignment(const std::string& flag, const std::string& s) {
+  const auto eq = s.find('=');
+  if (eq == std::string::npos || eq == 0)
+    throw UsageError(flag + " needs NAME=VALUE, not '" + s + "'");
+  return {s.substr(0, eq), s.substr(eq + 1)};
 }
 
-Options parse(const std::vector<std::string>& args)
-{
-    if (args.empty()) throw UsageError("no command given");
-    Options o;
-    o.command = args[0];
-    if (o.command != "describe" && o.command != "run") throw UsageError("unknown command '" + o.command + "'");
-    const bool run = o.command == "run";
-    bool haveChart = false;
-    for (std::size_t k = 1; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        auto next = [&]() -> const std::string& {
-            if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
-            return args[++k];
-        };
-        if (a == "--context" && !run) {
-            const std::string c = next();
-            if (c == "Filter" || c == kOfxImageEffectContextFilter)
-                o.context = kOfxImageEffectContextFilter;
-            else if (c == "General" || c == kOfxImageEffectContextGeneral)
-                o.context = kOfxImageEffectContextGeneral;
-            else
-                throw UsageError("unknown context '" + c + "' (Filter or General)");
-        } else if (run && a == "--in") {
-            o.in = next();
-        } else if (run && a == "--chart") {
-            const std::string s = next();
-            const auto x = s.find('x');
-            if (x == std::string::npos || !parseInt(s.substr(0, x), o.chartW) || !parseInt(s.substr(x + 1), o.chartH) ||
-                o.chartW < 1 || o.chartH < 1 || o.chartW > 16384 || o.chartH > 16384)
-                throw UsageError("--chart needs WxH between 1x1 and 16384x16384, not '" + s + "'");
-            haveChart = true;
-        } else if (run && a == "--out") {
-            o.out = next();
-        } else if (run && a == "--set") {
-            o.sets.push_back(splitAssignment(a, next()));
-        } else if (run && a == "--edit") {
-            auto kv = splitAssignment(a, next());
-            o.steps.push_back(Step{false, kv.first, kv.second});
-        } else if (run && a == "--press") {
-            o.steps.push_back(Step{true, next(), {}});
-        } else if (run && a == "--reply") {
-            const std::string r = next();
-            if (r == "yes")
-                o.replies.push_back(Reply::Yes);
-            else if (r == "no")
-                o.replies.push_back(Reply::No);
-            else
-                throw UsageError("--reply takes yes or no, not '" + r + "'");
-        } else if (run && a == "--time") {
-            if (!parseDouble(next(), o.time)) throw UsageError("--time needs a number, not '" + args[k] + "'");
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError("unknown option '" + a + "'");
-        } else if (o.bundle.empty()) {
-            o.bundle = a;
-        } else {
-            throw UsageError("unexpected argument '" + a + "'");
-        }
+Options parse(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError("no command given");
+  Options o;
+  o.command = args[0];
+  if (o.command != "describe" && o.command != "run")
+    throw UsageError("unknown command '" + o.command + "'");
+  const bool run = o.command == "run";
+  bool haveChart = false;
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto next = [&]() -> const std::string& {
+      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++k];
+    };
+    if (a == "--context" && !run) {
+      const std::string c = next();
+      if (c == "Filter" || c == kOfxImageEffectContextFilter)
+        o.context = kOfxImageEffectContextFilter;
+      else if (c == "General" || c == kOfxImageEffectContextGeneral)
+        o.context = kOfxImageEffectContextGeneral;
+      else
+        throw UsageError("unknown context '" + c + "' (Filter or General)");
+    } else if (run && a == "--in") {
+      o.in = next();
+    } else if (run && a == "--chart") {
+      const std::string s = next();
+      const auto x = s.find('x');
+      if (x == std::string::npos || !parseInt(s.substr(0, x), o.chartW) ||
+          !parseInt(s.substr(x + 1), o.chartH) || o.chartW < 1 || o.chartH < 1 ||
+          o.chartW > 16384 || o.chartH > 16384)
+        throw UsageError("--chart needs WxH between 1x1 and 16384x16384, not '" + s + "'");
+      haveChart = true;
+    } else if (run && a == "--out") {
+      o.out = next();
+    } else if (run && a == "--set") {
+      o.sets.push_back(splitAssignment(a, next()));
+    } else if (run && a == "--edit") {
+      auto kv = splitAssignment(a, next());
+      o.steps.push_back(Step{false, kv.first, kv.second});
+    } else if (run && a == "--press") {
+      o.steps.push_back(Step{true, next(), {}});
+    } else if (run && a == "--reply") {
+      const std::string r = next();
+      if (r == "yes")
+        o.replies.push_back(Reply::Yes);
+      else if (r == "no")
+        o.replies.push_back(Reply::No);
+      else
+        throw UsageError("--reply takes yes or no, not '" + r + "'");
+    } else if (run && a == "--time") {
+      if (!parseDouble(next(), o.time))
+        throw UsageError("--time needs a number, not '" + args[k] + "'");
+    } else if (!a.empty() && a[0] == '-') {
+      throw UsageError("unknown option '" + a + "'");
+    } else if (o.bundle.empty()) {
+      o.bundle = a;
+    } else {
+      throw UsageError("unexpected argument '" + a + "'");
     }
-    if (o.bundle.empty()) throw UsageError("no BUNDLE given");
-    if (!o.in.empty() && haveChart) throw UsageError("--in and --chart cannot be used together");
-    if (!o.out.empty() && o.in.empty() && !haveChart) throw UsageError("--out needs --in or --chart");
-    return o;
+  }
+  if (o.bundle.empty()) throw UsageError("no BUNDLE given");
+  if (!o.in.empty() && haveChart) throw UsageError("--in and --chart cannot be used together");
+  if (!o.out.empty() && o.in.empty() && !haveChart) throw UsageError("--out needs --in or --chart");
+  return o;
 }
 
 // A value typed on the command line, read as the parameter's kind wants it.
-Value parseValue(const Param* param, const std::string& name, const std::string& text)
-{
-    if (!param) throw UsageError("unknown parameter '" + name + "'");
-    const std::string& type = param->type();
-    auto bad = [&](const std::string& why) {
-        return UsageError("bad value '" + text + "' for " + name + " (" + type + "): " + why);
-    };
-    if (type == kOfxParamTypeString || type == kOfxParamTypeCustom) return Value::string(text);
-    if (type == kOfxParamTypeBoolean) {
-        if (text == "1" || text == "true" || text == "on" || text == "yes") return Value::boolean(true);
-        if (text == "0" || text == "false" || text == "off" || text == "no") return Value::boolean(false);
-        throw bad("expected true or false");
+Value parseValue(const Param* param, const std::string& name, const std::string& text) {
+  if (!param) throw UsageError("unknown parameter '" + name + "'");
+  const std::string& type = param->type();
+  auto bad = [&](const std::string& why) {
+    return UsageError("bad value '" + text + "' for " + name + " (" + type + "): " + why);
+  };
+  if (type == kOfxParamTypeString || type == kOfxParamTypeCustom) return Value::string(text);
+  if (type == kOfxParamTypeBoolean) {
+    if (text == "1" || text == "true" || text == "on" || text == "yes") return Value::boolean(true);
+    if (text == "0" || text == "false" || text == "off" || text == "no")
+      return Value::boolean(false);
+    throw bad("expected true or false");
+  }
+  if (type == kOfxParamTypeChoice) {
+    const auto options = param->props().getStrings(kOfxParamPropChoiceOption);
+    for (std::size_t k = 0; k < options.size(); ++k)
+      if (options[k] == text) return Value::number(static_cast<double>(k));
+    int index = 0;
+    if (!parseInt(text, index)) throw bad("expected an option index or an option's text");
+    if (index < 0 || index >= static_cast<int>(options.size()))
+      throw bad("option index out of 0.." + std::to_string(static_cast<int>(options.size()) - 1));
+    return Value::number(index);
+  }
+  if (type == kOfxParamTypePushButton)
+    throw UsageError(name + " is a push button: use --press " + name);
+  const ParamKindInfo* kind = paramKind(type);
+  if (!kind || kind->dimension == 0) throw UsageError(name + " (" + type + ") takes no value");
+  Value v;
+  std::size_t start = 0;
+  for (int d = 0; d < kind->dimension; ++d) {
+    const auto comma = text.find(',', start);
+    const std::string part =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (kind->valueType == PropType::Int) {
+      int i = 0;
+      if (!parseInt(part, i)) throw bad("expected an integer");
+      v.numbers.push_back(i);
+    } else {
+      double x = 0;
+      if (!parseDouble(part, x)) throw bad("expected a finite number");
+      v.numbers.push_back(x);
     }
-    if (type == kOfxParamTypeChoice) {
-        const auto options = param->props().getStrings(kOfxParamPropChoiceOption);
-        for (std::size_t k = 0; k < options.size(); ++k)
-            if (options[k] == text) return Value::number(static_cast<double>(k));
-        int index = 0;
-        if (!parseInt(text, index)) throw bad("expected an option index or an option's text");
-        if (index < 0 || index >= static_cast<int>(options.size()))
-            throw bad("option index out of 0.." + std::to_string(static_cast<int>(options.size()) - 1));
-        return Value::number(index);
+    if (d + 1 < kind->dimension) {
+      if (comma == std::string::npos)
+        throw bad("expected " + std::to_string(kind->dimension) + " values");
+      start = comma + 1;
+    } else if (comma != std::string::npos) {
+      throw bad("expected " + std::to_string(kind->dimension) + " values");
     }
-    if (type == kOfxParamTypePushButton) throw UsageError(name + " is a push button: use --press " + name);
-    const ParamKindInfo* kind = paramKind(type);
-    if (!kind || kind->dimension == 0) throw UsageError(name + " (" + type + ") takes no value");
-    Value v;
-    std::size_t start = 0;
-    for (int d = 0; d < kind->dimension; ++d) {
-        const auto comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (kind->valueType == PropType::Int) {
-            int i = 0;
-            if (!parseInt(part, i)) throw bad("expected an integer");
-            v.numbers.push_back(i);
-        } else {
-            double x = 0;
-            if (!parseDouble(part, x)) throw bad("expected a finite number");
-            v.numbers.push_back(x);
-        }
-        if (d + 1 < kind->dimension) {
-            if (comma == std::string::npos) throw bad("expected " + std::to_string(kind->dimension) + " values");
-            start = comma + 1;
-        } else if (comma != std::string::npos) {
-            throw bad("expected " + std::to_string(kind->dimension) + " values");
-        }
-    }
-    return v;
+  }
+  return v;
 }
 
-int describe(const Options& o, std::ostream& out, std::ostream& err)
-{
-    Host host;
-    std::unique_ptr<Bundle> bundle = host.load(o.bundle);
-    Plugin& plugin = bundle->imageEffect();
-    Json j{{"pluginCount", bundle->pluginCount()}, {"plugin", pluginRecordJson(plugin)}, {"context", o.context}};
-    const OfxStatus load = plugin.loadStatus();
-    const OfxStatus desc = plugin.describeStatus();
-    j["load"] = statusName(load);
-    j["describe"] = statusName(desc);
-    OfxStatus inContext = kOfxStatFailed;
-    if ((load == kOfxStatOK || load == kOfxStatReplyDefault) && (desc == kOfxStatOK || desc == kOfxStatReplyDefault))
-        inContext = plugin.describeInContext(o.context);
-    j["describeInContext"] = statusName(inContext);
-    const bool ok = inContext == kOfxStatOK || inContext == kOfxStatReplyDefault;
-    if (Effect* e = plugin.contextDescriptor(o.context)) {
-        Json d = describedEffectJson(*e);
-        for (auto& [k, v] : d.items()) j[k] = v;
-    } else if (Effect* e = plugin.descriptor()) {
-        j["effect"] = propertiesJson(e->props());
-    }
-    j["messages"] = messagesJson(host.messages());
-    out << j.dump(2) << "\n";
-    if (!ok) {
-        err << "ofx-host: describing in " << o.context << " failed: " << statusName(inContext) << "\n";
-        return 1;
-    }
-    return 0;
+int describe(const Options& o, std::ostream& out, std::ostream& err) {
+  Host host;
+  std::unique_ptr<Bundle> bundle = host.load(o.bundle);
+  Plugin& plugin = bundle->imageEffect();
+  Json j{{"pluginCount", bundle->pluginCount()},
+         {"plugin", pluginRecordJson(plugin)},
+         {"context", o.context}};
+  const OfxStatus load = plugin.loadStatus();
+  const OfxStatus desc = plugin.describeStatus();
+  j["load"] = statusName(load);
+  j["describe"] = statusName(desc);
+  OfxStatus inContext = kOfxStatFailed;
+  if ((load == kOfxStatOK || load == kOfxStatReplyDefault) &&
+      (desc == kOfxStatOK || desc == kOfxStatReplyDefault))
+    inContext = plugin.describeInContext(o.context);
+  j["describeInContext"] = statusName(inContext);
+  const bool ok = inContext == kOfxStatOK || inContext == kOfxStatReplyDefault;
+  if (Effect* e = plugin.contextDescriptor(o.context)) {
+    Json d = describedEffectJson(*e);
+    for (auto& [k, v] : d.items()) j[k] = v;
+  } else if (Effect* e = plugin.descriptor()) {
+    j["effect"] = propertiesJson(e->props());
+  }
+  j["messages"] = messagesJson(host.messages());
+  out << j.dump(2) << "\n";
+  if (!ok) {
+    err << "ofx-host: describing in " << o.context << " failed: " << statusName(inContext) << "\n";
+    return 1;
+  }
+  return 0;
 }
 
-int run(const Options& o, std::ostream& out, std::ostream& err)
-{
-    RgbaImage input;
-    if (!o.in.empty()) input = readImage(o.in);
-    if (o.chartW > 0) input = makeChart(o.chartW, o.chartH);
-    const bool haveImage = input.width > 0;
+int run(const Options& o, std::ostream& out, std::ostream& err) {
+  RgbaImage input;
+  if (!o.in.empty()) input = readImage(o.in);
+  if (o.chartW > 0) input = makeChart(o.chartW, o.chartH);
+  const bool haveImage = input.width > 0;
 
-    Host host;
-    host.scriptReplies(o.replies);
-    std::unique_ptr<Bundle> bundle = host.load(o.bundle);
-    Plugin& plugin = bundle->imageEffect();
-    Json j{{"plugin", pluginRecordJson(plugin)}, {"context", o.context}, {"time", o.time}};
-    std::vector<std::string> failures;
+  Host host;
+  host.scriptReplies(o.replies);
+  std::unique_ptr<Bundle> bundle = host.load(o.bundle);
+  Plugin& plugin = bundle->imageEffect();
+  Json j{{"plugin", pluginRecordJson(plugin)}, {"context", o.context}, {"time", o.time}};
+  std::vector<std::string> failures;
 
-    // The --set values are the project's: the instance is created with them.
-    const OfxStatus described = plugin.describeInContext(o.context);
-    Effect* descriptor = plugin.contextDescriptor(o.context);
-    Plugin::SavedValues saved;
-    if (descriptor && (described == kOfxStatOK || described == kOfxStatReplyDefault))
-        for (const auto& [name, text] : o.sets)
-            saved.emplace_back(name, parseValue(descriptor->params().find(name), name, text));
+  // The --set values are the project's: the instance is created with them.
+  const OfxStatus described = plugin.describeInContext(o.context);
+  Effect* descriptor = plugin.contextDescriptor(o.context);
+  Plugin::SavedValues saved;
+  if (descriptor && (described == kOfxStatOK || described == kOfxStatReplyDefault))
+    for (const auto& [name, text] : o.sets)
+      saved.emplace_back(name, parseValue(descriptor->params().find(name), name, text));
 
-    std::unique_ptr<Instance> inst;
-    try {
-        inst = plugin.createInstance(o.context, saved);
-    } catch (const std::exception& e) {
-        j["messages"] = messagesJson(host.messages());
-        out << j.dump(2) << "\n";
-        err << "ofx-host: " << e.what() << "\n";
-        return 1;
-    }
-    inst->setTime(o.time);
-
-    for (const auto& step : o.steps) {
-        OfxStatus st;
-        if (step.press) {
-            if (!inst->hasParam(step.name)) throw UsageError("unknown parameter '" + step.name + "'");
-            if (inst->paramType(step.name) != kOfxParamTypePushButton)
-                throw UsageError(step.name + " is not a push button");
-            st = inst->press(step.name);
-        } else {
-            st = inst->userEdit(step.name, parseValue(inst->effect().params().find(step.name), step.name, step.value));
-        }
-        if (st != kOfxStatOK)
-            failures.push_back((step.press ? "press of " : "edit of ") + step.name + " failed: " + statusName(st));
-    }
-
-    const int w = haveImage ? input.width : 1920, h = haveImage ? input.height : 1080;
-    const IdentityResult id = inst->isIdentity(o.time, OfxRectI{0, 0, w, h});
-    if (id.status != kOfxStatOK && id.status != kOfxStatReplyDefault)
-        failures.push_back("is-identity failed: " + statusName(id.status));
-    j["identity"] = Json{{"status", statusName(id.status)}, {"identity", id.identity}, {"clip", id.clip}, {"time", id.time}};
-
-    Json render = nullptr;
-    if (!o.out.empty()) {
-        RgbaImage result{w, h, {}};
-        render = Json{{"output", o.out}};
-        if (id.identity) {
-            // The host passes the source through itself, as a real one does.
-            render["performed"] = false;
-            render["status"] = statusName(kOfxStatOK);
-            result.pixels = input.pixels;
-        } else {
-            RenderRequest req;
-            req.time = o.time;
-            req.width = w;
-            req.height = h;
-            req.source = flipRows(input.pixels, w, h);
-            const RenderResult r = inst->render(req);
-            render["performed"] = true;
-            render["status"] = statusName(r.status);
-            render["sourceGuardIntact"] = r.sourceGuardIntact;
-            render["outputGuardIntact"] = r.outputGuardIntact;
-            render["imagesFetched"] = r.imagesFetched;
-            render["imagesReleased"] = r.imagesReleased;
-            if (r.status != kOfxStatOK) failures.push_back("render failed: " + statusName(r.status));
-            if (!r.sourceGuardIntact || !r.outputGuardIntact)
-                failures.push_back("the plug-in wrote past the end of an image");
-            if (r.imagesReleased != r.imagesFetched) failures.push_back("the plug-in did not release every image");
-            if (r.status == kOfxStatOK) result.pixels = flipRows(r.output, w, h);
-        }
-        if (!result.pixels.empty()) {
-            try {
-                writeImage(o.out, result);
-            } catch (const std::exception& e) {
-                failures.push_back(e.what());
-            }
-        }
-    }
-    j["render"] = render;
+  std::unique_ptr<Instance> inst;
+  try {
+    inst = plugin.createInstance(o.context, saved);
+  } catch (const std::exception& e) {
     j["messages"] = messagesJson(host.messages());
-    Json changes = Json::array();
-    for (const auto& c : inst->changes())
-        changes.push_back(Json{{"name", c.name}, {"reason", c.reason}, {"time", c.time}, {"status", statusName(c.status)}});
-    j["changes"] = changes;
-    Json params = Json::object();
-    for (const auto& name : inst->paramNames()) params[name] = parameterStateJson(*inst, name);
-    j["parameters"] = params;
-    if (!failures.empty()) j["errors"] = failures;
-
     out << j.dump(2) << "\n";
-    for (const auto& f : failures) err << "ofx-host: " << f << "\n";
-    return failures.empty() ? 0 : 1;
+    err << "ofx-host: " << e.what() << "\n";
+    return 1;
+  }
+  inst->setTime(o.time);
+
+  for (const auto& step : o.steps) {
+    OfxStatus st;
+    if (step.press) {
+      if (!inst->hasParam(step.name)) throw UsageError("unknown parameter '" + step.name + "'");
+      if (inst->paramType(step.name) != kOfxParamTypePushButton)
+        throw UsageError(step.name + " is not a push button");
+      st = inst->press(step.name);
+    } else {
+      st = inst->userEdit(
+          step.name, parseValue(inst->effect().params().find(step.name), step.name, step.value));
+    }
+    if (st != kOfxStatOK)
+      failures.push_back((step.press ? "press of " : "edit of ") + step.name +
+                         " failed: " + statusName(st));
+  }
+
+  const int w = haveImage ? input.width : 1920, h = haveImage ? input.height : 1080;
+  const IdentityResult id = inst->isIdentity(o.time, OfxRectI{0, 0, w, h});
+  if (id.status != kOfxStatOK && id.status != kOfxStatReplyDefault)
+    failures.push_back("is-identity failed: " + statusName(id.status));
+  j["identity"] = Json{{"status", statusName(id.status)},
+                       {"identity", id.identity},
+                       {"clip", id.clip},
+                       {"time", id.time}};
+
+  Json render = nullptr;
+  if (!o.out.empty()) {
+    RgbaImage result{w, h, {}};
+    render = Json{{"output", o.out}};
+    if (id.identity) {
+      // The host passes the source through itself, as a real one does.
+      render["performed"] = false;
+      render["status"] = statusName(kOfxStatOK);
+      result.pixels = input.pixels;
+    } else {
+      RenderRequest req;
+      req.time = o.time;
+      req.width = w;
+      req.height = h;
+      req.source = flipRows(input.pixels, w, h);
+      const RenderResult r = inst->render(req);
+      render["performed"] = true;
+      render["status"] = statusName(r.status);
+      render["sourceGuardIntact"] = r.sourceGuardIntact;
+      render["outputGuardIntact"] = r.outputGuardIntact;
+      render["imagesFetched"] = r.imagesFetched;
+      render["imagesReleased"] = r.imagesReleased;
+      if (r.status != kOfxStatOK) failures.push_back("render failed: " + statusName(r.status));
+      if (!r.sourceGuardIntact || !r.outputGuardIntact)
+        failures.push_back("the plug-in wrote past the end of an image");
+      if (r.imagesReleased != r.imagesFetched)
+        failures.push_back("the plug-in did not release every image");
+      if (r.status == kOfxStatOK) result.pixels = flipRows(r.output, w, h);
+    }
+    if (!result.pixels.empty()) {
+      try {
+        writeImage(o.out, result);
+      } catch (const std::exception& e) {
+        failures.push_back(e.what());
+      }
+    }
+  }
+  j["render"] = render;
+  j["messages"] = messagesJson(host.messages());
+  Json changes = Json::array();
+  for (const auto& c : inst->changes())
+    changes.push_back(Json{{"name", c.name},
+                           {"reason", c.reason},
+                           {"time", c.time},
+                           {"status", statusName(c.status)}});
+  j["changes"] = changes;
+  Json params = Json::object();
+  for (const auto& name : inst->paramNames()) params[name] = parameterStateJson(*inst, name);
+  j["parameters"] = params;
+  if (!failures.empty()) j["errors"] = failures;
+
+  out << j.dump(2) << "\n";
+  for (const auto& f : failures) err << "ofx-host: " << f << "\n";
+  return failures.empty() ? 0 : 1;
 }
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    try {
-        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-            out << kUsage;
-            return 0;
-        }
-        const Options o = parse(args);
-        return o.command == "describe" ? describe(o, out, err) : run(o, out, err);
-    } catch (const UsageError& e) {
-        err << "ofx-host: " << e.what() << "\n" << kUsage;
-        return 2;
-    } catch (const std::exception& e) {
-        err << "ofx-host: " << e.what() << "\n";
-        return 2;
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+      out << kUsage;
+      return 0;
     }
+    const Options o = parse(args);
+    return o.command == "describe" ? describe(o, out, err) : run(o, out, err);
+  } catch (const UsageError& e) {
+    err << "ofx-host: " << e.what() << "\n" << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    err << "ofx-host: " << e.what() << "\n";
+    return 2;
+  }
 }
 
 }  // namespace ofxhost

@@ -18,196 +18,193 @@ namespace {
 std::mutex gImagesMutex;
 std::map<PropertySet*, Effect*> gImages;
 
-OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle* props)
-{
-    Effect* e = Effect::fromHandle(h);
-    if (!e) return kOfxStatErrBadHandle;
-    if (props) *props = e->props().handle();
-    return kOfxStatOK;
+OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle* props) {
+  Effect* e = Effect::fromHandle(h);
+  if (!e) return kOfxStatErrBadHandle;
+  if (props) *props = e->props().handle();
+  return kOfxStatOK;
 }
 
-OfxStatus getParamSet(OfxImageEffectHandle h, OfxParamSetHandle* set)
-{
-    Effect* e = Effect::fromHandle(h);
-    if (!e) return kOfxStatErrBadHandle;
-    if (set) *set = e->params().handle();
-    return kOfxStatOK;
+OfxStatus getParamSet(OfxImageEffectHandle h, OfxParamSetHandle* set) {
+  Effect* e = Effect::fromHandle(h);
+  if (!e) return kOfxStatErrBadHandle;
+  if (set) *set = e->params().handle();
+  return kOfxStatOK;
 }
 
-OfxStatus clipDefine(OfxImageEffectHandle h, const char* name, OfxPropertySetHandle* props)
-{
-    Effect* e = Effect::fromHandle(h);
-    if (!e || !e->isDescriptor()) return kOfxStatErrBadHandle;
-    if (!name || !*name) return kOfxStatErrValue;
-    if (e->clip(name)) return kOfxStatErrExists;
-    Clip* c = e->defineClip(name);
-    if (props) *props = c->props().handle();
-    return kOfxStatOK;
+OfxStatus clipDefine(OfxImageEffectHandle h, const char* name, OfxPropertySetHandle* props) {
+  Effect* e = Effect::fromHandle(h);
+  if (!e || !e->isDescriptor()) return kOfxStatErrBadHandle;
+  if (!name || !*name) return kOfxStatErrValue;
+  if (e->clip(name)) return kOfxStatErrExists;
+  Clip* c = e->defineClip(name);
+  if (props) *props = c->props().handle();
+  return kOfxStatOK;
 }
 
-OfxStatus clipGetHandle(OfxImageEffectHandle h, const char* name, OfxImageClipHandle* clip, OfxPropertySetHandle* props)
-{
-    Effect* e = Effect::fromHandle(h);
-    if (!e) return kOfxStatErrBadHandle;
-    Clip* c = name ? e->clip(name) : nullptr;
-    if (!c) return kOfxStatErrUnknown;
-    if (clip) *clip = c->handle();
-    if (props) *props = c->props().handle();
-    return kOfxStatOK;
+OfxStatus clipGetHandle(OfxImageEffectHandle h, const char* name, OfxImageClipHandle* clip,
+                        OfxPropertySetHandle* props) {
+  Effect* e = Effect::fromHandle(h);
+  if (!e) return kOfxStatErrBadHandle;
+  Clip* c = name ? e->clip(name) : nullptr;
+  if (!c) return kOfxStatErrUnknown;
+  if (clip) *clip = c->handle();
+  if (props) *props = c->props().handle();
+  return kOfxStatOK;
 }
 
-OfxStatus clipGetPropertySet(OfxImageClipHandle h, OfxPropertySetHandle* props)
-{
-    Clip* c = Clip::fromHandle(h);
-    if (!c) return kOfxStatErrBadHandle;
-    if (props) *props = c->props().handle();
-    return kOfxStatOK;
+OfxStatus clipGetPropertySet(OfxImageClipHandle h, OfxPropertySetHandle* props) {
+  Clip* c = Clip::fromHandle(h);
+  if (!c) return kOfxStatErrBadHandle;
+  if (props) *props = c->props().handle();
+  return kOfxStatOK;
 }
 
-OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime time, const OfxRectD*, OfxPropertySetHandle* image)
-{
-    Clip* c = Clip::fromHandle(h);
-    if (!c || !image) return kOfxStatErrBadHandle;
-    Effect& e = c->effect();
-    ClipRender* r = c->render;
-    if (!r || !r->spec.present) return kOfxStatFailed;
+OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime time, const OfxRectD*,
+                       OfxPropertySetHandle* image) {
+  Clip* c = Clip::fromHandle(h);
+  if (!c || !image) return kOfxStatErrBadHandle;
+  Effect& e = c->effect();
+  ClipRender* r = c->render;
+  if (!r || !r->spec.present) return kOfxStatFailed;
 
-    static std::atomic<unsigned long> serial{0};
-    auto img = std::make_unique<FetchedImage>();
-    PropertySet& p = img->props;
-    p.define(imageProps());
-    p.setString(kOfxImageEffectPropPixelDepth, r->spec.depth);
-    p.setString(kOfxImageEffectPropComponents, r->spec.components);
-    p.setString(kOfxImageEffectPropPreMultiplication, c->props().getString(kOfxImageEffectPropPreMultiplication));
-    p.setDoubles(kOfxImageEffectPropRenderScale, {r->spec.renderScaleX, r->spec.renderScaleY});
-    p.setPointer(kOfxImagePropData, r->buffer.data());
-    p.setInts(kOfxImagePropBounds, {r->bounds.x1, r->bounds.y1, r->bounds.x2, r->bounds.y2});
-    p.setInts(kOfxImagePropRegionOfDefinition, {r->bounds.x1, r->bounds.y1, r->bounds.x2, r->bounds.y2});
-    p.setInt(kOfxImagePropRowBytes, r->rowBytes);
-    p.setString(kOfxImagePropUniqueIdentifier, c->name() + "@" + std::to_string(time) + "#" + std::to_string(++serial));
+  static std::atomic<unsigned long> serial{0};
+  auto img = std::make_unique<FetchedImage>();
+  PropertySet& p = img->props;
+  p.define(imageProps());
+  p.setString(kOfxImageEffectPropPixelDepth, r->spec.depth);
+  p.setString(kOfxImageEffectPropComponents, r->spec.components);
+  p.setString(kOfxImageEffectPropPreMultiplication,
+              c->props().getString(kOfxImageEffectPropPreMultiplication));
+  p.setDoubles(kOfxImageEffectPropRenderScale, {r->spec.renderScaleX, r->spec.renderScaleY});
+  p.setPointer(kOfxImagePropData, r->buffer.data());
+  p.setInts(kOfxImagePropBounds, {r->bounds.x1, r->bounds.y1, r->bounds.x2, r->bounds.y2});
+  p.setInts(kOfxImagePropRegionOfDefinition,
+            {r->bounds.x1, r->bounds.y1, r->bounds.x2, r->bounds.y2});
+  p.setInt(kOfxImagePropRowBytes, r->rowBytes);
+  p.setString(kOfxImagePropUniqueIdentifier,
+              c->name() + "@" + std::to_string(time) + "#" + std::to_string(++serial));
 
-    PropertySet* key = &img->props;
-    {
-        std::lock_guard<std::mutex> lock(gImagesMutex);
-        gImages[key] = &e;
+  PropertySet* key = &img->props;
+  {
+    std::lock_guard<std::mutex> lock(gImagesMutex);
+    gImages[key] = &e;
+  }
+  {
+    std::lock_guard<std::mutex> lock(e.instance()->mutex());
+    if (e.renderLog) {
+      ++e.renderLog->imagesFetched;
+      e.renderLog->clipsFetched.push_back(c->name());
     }
-    {
-        std::lock_guard<std::mutex> lock(e.instance()->mutex());
-        if (e.renderLog) {
-            ++e.renderLog->imagesFetched;
-            e.renderLog->clipsFetched.push_back(c->name());
-        }
-        e.images[key] = std::move(img);
-    }
-    *image = key->handle();
-    return kOfxStatOK;
+    e.images[key] = std::move(img);
+  }
+  *image = key->handle();
+  return kOfxStatOK;
 }
 
-OfxStatus clipReleaseImage(OfxPropertySetHandle h)
-{
-    PropertySet* key = PropertySet::fromHandle(h);
-    Effect* e = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(gImagesMutex);
-        auto it = key ? gImages.find(key) : gImages.end();
-        if (it == gImages.end()) return kOfxStatErrBadHandle;
-        e = it->second;
-        gImages.erase(it);
-    }
-    std::lock_guard<std::mutex> lock(e->instance()->mutex());
-    if (e->renderLog) ++e->renderLog->imagesReleased;
-    e->images.erase(key);
-    return kOfxStatOK;
+OfxStatus clipReleaseImage(OfxPropertySetHandle h) {
+  PropertySet* key = PropertySet::fromHandle(h);
+  Effect* e = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(gImagesMutex);
+    auto it = key ? gImages.find(key) : gImages.end();
+    if (it == gImages.end()) return kOfxStatErrBadHandle;
+    e = it->second;
+    gImages.erase(it);
+  }
+  std::lock_guard<std::mutex> lock(e->instance()->mutex());
+  if (e->renderLog) ++e->renderLog->imagesReleased;
+  e->images.erase(key);
+  return kOfxStatOK;
 }
 
-OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle h, OfxTime, OfxRectD* bounds)
-{
-    Clip* c = Clip::fromHandle(h);
-    if (!c) return kOfxStatErrBadHandle;
-    if (!bounds) return kOfxStatErrValue;
-    if (c->render) {
-        *bounds = OfxRectD{double(c->render->bounds.x1), double(c->render->bounds.y1), double(c->render->bounds.x2),
-                           double(c->render->bounds.y2)};
-    } else {
-        const auto extent = c->effect().props().getDoubles(kOfxImageEffectPropProjectExtent);
-        *bounds = OfxRectD{0.0, 0.0, extent.size() > 0 ? extent[0] : 0.0, extent.size() > 1 ? extent[1] : 0.0};
-    }
-    return kOfxStatOK;
+OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle h, OfxTime, OfxRectD* bounds) {
+  Clip* c = Clip::fromHandle(h);
+  if (!c) return kOfxStatErrBadHandle;
+  if (!bounds) return kOfxStatErrValue;
+  if (c->render) {
+    *bounds = OfxRectD{double(c->render->bounds.x1), double(c->render->bounds.y1),
+                       double(c->render->bounds.x2), double(c->render->bounds.y2)};
+  } else {
+    const auto extent = c->effect().props().getDoubles(kOfxImageEffectPropProjectExtent);
+    *bounds = OfxRectD{0.0, 0.0, extent.size() > 0 ? extent[0] : 0.0,
+                       extent.size() > 1 ? extent[1] : 0.0};
+  }
+  return kOfxStatOK;
 }
 
-int abortRender(OfxImageEffectHandle) { return 0; }
+int abortRender(OfxImageEffectHandle) {
+  return 0;
+}
 
 struct ImageMemory {
-    std::uint32_t tag = kTagMemory;
-    std::vector<unsigned char> bytes;
-    int locks = 0;
+  std::uint32_t tag = kTagMemory;
+  std::vector<unsigned char> bytes;
+  int locks = 0;
 };
 
-ImageMemory* memoryFromHandle(OfxImageMemoryHandle h)
-{
-    auto* m = reinterpret_cast<ImageMemory*>(h);
-    return m && m->tag == kTagMemory ? m : nullptr;
+ImageMemory* memoryFromHandle(OfxImageMemoryHandle h) {
+  auto* m = reinterpret_cast<ImageMemory*>(h);
+  return m && m->tag == kTagMemory ? m : nullptr;
 }
 
-OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t n, OfxImageMemoryHandle* out)
-{
-    if (!out) return kOfxStatErrValue;
-    auto* m = new (std::nothrow) ImageMemory;
-    if (!m) return kOfxStatErrMemory;
-    try {
-        m->bytes.resize(n);
-    } catch (...) {
-        delete m;
-        return kOfxStatErrMemory;
-    }
-    *out = reinterpret_cast<OfxImageMemoryHandle>(m);
-    return kOfxStatOK;
-}
-
-OfxStatus imageMemoryFree(OfxImageMemoryHandle h)
-{
-    ImageMemory* m = memoryFromHandle(h);
-    if (!m) return kOfxStatErrBadHandle;
-    m->tag = kTagDead;
+OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t n, OfxImageMemoryHandle* out) {
+  if (!out) return kOfxStatErrValue;
+  auto* m = new (std::nothrow) ImageMemory;
+  if (!m) return kOfxStatErrMemory;
+  try {
+    m->bytes.resize(n);
+  } catch (...) {
     delete m;
-    return kOfxStatOK;
+    return kOfxStatErrMemory;
+  }
+  *out = reinterpret_cast<OfxImageMemoryHandle>(m);
+  return kOfxStatOK;
 }
 
-OfxStatus imageMemoryLock(OfxImageMemoryHandle h, void** ptr)
-{
-    ImageMemory* m = memoryFromHandle(h);
-    if (!m) return kOfxStatErrBadHandle;
-    ++m->locks;
-    if (ptr) *ptr = m->bytes.data();
-    return kOfxStatOK;
+OfxStatus imageMemoryFree(OfxImageMemoryHandle h) {
+  ImageMemory* m = memoryFromHandle(h);
+  if (!m) return kOfxStatErrBadHandle;
+  m->tag = kTagDead;
+  delete m;
+  return kOfxStatOK;
 }
 
-OfxStatus imageMemoryUnlock(OfxImageMemoryHandle h)
-{
-    ImageMemory* m = memoryFromHandle(h);
-    if (!m) return kOfxStatErrBadHandle;
-    if (m->locks > 0) --m->locks;
-    return kOfxStatOK;
+OfxStatus imageMemoryLock(OfxImageMemoryHandle h, void** ptr) {
+  ImageMemory* m = memoryFromHandle(h);
+  if (!m) return kOfxStatErrBadHandle;
+  ++m->locks;
+  if (ptr) *ptr = m->bytes.data();
+  return kOfxStatOK;
+}
+
+OfxStatus imageMemoryUnlock(OfxImageMemoryHandle h) {
+  ImageMemory* m = memoryFromHandle(h);
+  if (!m) return kOfxStatErrBadHandle;
+  if (m->locks > 0) --m->locks;
+  return kOfxStatOK;
 }
 
 const OfxImageEffectSuiteV1 kSuite = {
-    getPropertySet, getParamSet,      clipDefine,       clipGetHandle,   clipGetPropertySet,
-    clipGetImage,   clipReleaseImage, clipGetRegionOfDefinition, abortRender, imageMemoryAlloc,
-    imageMemoryFree, imageMemoryLock, imageMemoryUnlock,
+    getPropertySet,     getParamSet,      clipDefine,       clipGetHandle,
+    clipGetPropertySet, clipGetImage,     clipReleaseImage, clipGetRegionOfDefinition,
+    abortRender,        imageMemoryAlloc, imageMemoryFree,  imageMemoryLock,
+    imageMemoryUnlock,
 };
 
 }  // namespace
 
 // Images the plug-in did not release by the end of a render are dropped with
 // it; the render's log shows them as fetched but not released.
-void forgetImages(Effect& effect)
-{
-    std::lock_guard<std::mutex> lock(gImagesMutex);
-    for (auto it = gImages.begin(); it != gImages.end();)
-        it = it->second == &effect ? gImages.erase(it) : std::next(it);
-    effect.images.clear();
+void forgetImages(Effect& effect) {
+  std::lock_guard<std::mutex> lock(gImagesMutex);
+  for (auto it = gImages.begin(); it != gImages.end();)
+    it = it->second == &effect ? gImages.erase(it) : std::next(it);
+  effect.images.clear();
 }
 
-const void* imageEffectSuite() { return &kSuite; }
+const void* imageEffectSuite() {
+  return &kSuite;
+}
 
 }  // namespace ofxhost

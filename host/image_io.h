@@ -8,8 +8,8 @@
 namespace ofxhost {
 
 struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<float> pixels;  // width*height*4, row 0 at the top
+  int width = 0, height = 0;
+  std::vector<float> pixels;  // width*height*4, row 0 at the top
 };
 
 // Throws std::runtime_error naming the file and the reason. Files without an

@@ -3,8 +3,7 @@
 
 #include <iostream>
 
-int main(int argc, char** argv)
-{
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return ofxhost::runCommandLine(args, std::cout, std::cerr);
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return ofxhost::runCommandLine(args, std::cout, std::cerr);
 }

@@ -20,149 +20,151 @@
 namespace ofxhost {
 
 enum Tag : std::uint32_t {
-    kTagEffect = 0x45464658,  // "EFFX"
-    kTagClip = 0x434c4950,
-    kTagParamSet = 0x50534554,
-    kTagParam = 0x5041524d,
-    kTagMemory = 0x4d454d4f,
-    kTagDead = 0,
+  kTagEffect = 0x45464658,  // "EFFX"
+  kTagClip = 0x434c4950,
+  kTagParamSet = 0x50534554,
+  kTagParam = 0x5041524d,
+  kTagMemory = 0x4d454d4f,
+  kTagDead = 0,
 };
 
 class Effect;
 class ParamSet;
 
 class Param {
-public:
-    Param(ParamSet& set, std::string type, std::string name);
-    ~Param() { tag_ = kTagDead; }
+ public:
+  Param(ParamSet& set, std::string type, std::string name);
+  ~Param() { tag_ = kTagDead; }
 
-    static Param* fromHandle(OfxParamHandle h);
-    OfxParamHandle handle() { return reinterpret_cast<OfxParamHandle>(this); }
+  static Param* fromHandle(OfxParamHandle h);
+  OfxParamHandle handle() { return reinterpret_cast<OfxParamHandle>(this); }
 
-    ParamSet& set() { return set_; }
-    const std::string& name() const { return name_; }
-    const std::string& type() const { return type_; }
-    const ParamKindInfo* kind() const { return kind_; }
-    bool hasValue() const { return kind_ && kind_->dimension > 0; }
-    PropertySet& props() { return props_; }
-    const PropertySet& props() const { return props_; }
+  ParamSet& set() { return set_; }
+  const std::string& name() const { return name_; }
+  const std::string& type() const { return type_; }
+  const ParamKindInfo* kind() const { return kind_; }
+  bool hasValue() const { return kind_ && kind_->dimension > 0; }
+  PropertySet& props() { return props_; }
+  const PropertySet& props() const { return props_; }
 
-    // Values; a parameter with keys interpolates (doubles linearly, every
-    // other kind holds the last key), without keys it has one value.
-    Value valueAt(std::optional<double> time, double currentTime) const;
-    // The stored text a string parameter has at a time: stays valid until the
-    // parameter is next written, as the standard asks of returned strings.
-    const std::string& textAt(std::optional<double> time, double currentTime) const;
-    void setValue(const Value& v);
-    void setKey(double time, const Value& v);
-    const std::map<double, Value>& keys() const { return keys_; }
-    std::map<double, Value>& keys() { return keys_; }
-    void resetToDefault();
-    // Brings a value into range when clamping; false when it is of the wrong
-    // kind for the parameter.
-    bool conform(Value& v, bool clamp) const;
+  // Values; a parameter with keys interpolates (doubles linearly, every
+  // other kind holds the last key), without keys it has one value.
+  Value valueAt(std::optional<double> time, double currentTime) const;
+  // The stored text a string parameter has at a time: stays valid until the
+  // parameter is next written, as the standard asks of returned strings.
+  const std::string& textAt(std::optional<double> time, double currentTime) const;
+  void setValue(const Value& v);
+  void setKey(double time, const Value& v);
+  const std::map<double, Value>& keys() const { return keys_; }
+  std::map<double, Value>& keys() { return keys_; }
+  void resetToDefault();
+  // Brings a value into range when clamping; false when it is of the wrong
+  // kind for the parameter.
+  bool conform(Value& v, bool clamp) const;
 
-private:
-    std::uint32_t tag_ = kTagParam;
-    ParamSet& set_;
-    std::string type_, name_;
-    const ParamKindInfo* kind_;
-    PropertySet props_;
-    Value value_;
-    std::map<double, Value> keys_;
+ private:
+  std::uint32_t tag_ = kTagParam;
+  ParamSet& set_;
+  std::string type_, name_;
+  const ParamKindInfo* kind_;
+  PropertySet props_;
+  Value value_;
+  std::map<double, Value> keys_;
 };
 
 class ParamSet {
-public:
-    explicit ParamSet(Effect& effect);
-    ~ParamSet() { tag_ = kTagDead; }
+ public:
+  explicit ParamSet(Effect& effect);
+  ~ParamSet() { tag_ = kTagDead; }
 
-    static ParamSet* fromHandle(OfxParamSetHandle h);
-    OfxParamSetHandle handle() { return reinterpret_cast<OfxParamSetHandle>(this); }
+  static ParamSet* fromHandle(OfxParamSetHandle h);
+  OfxParamSetHandle handle() { return reinterpret_cast<OfxParamSetHandle>(this); }
 
-    Effect& effect() { return effect_; }
-    PropertySet& props() { return props_; }
-    Param* find(const std::string& name);
-    const Param* find(const std::string& name) const;
-    Param* add(const std::string& type, const std::string& name);
-    const std::vector<std::unique_ptr<Param>>& params() const { return params_; }
+  Effect& effect() { return effect_; }
+  PropertySet& props() { return props_; }
+  Param* find(const std::string& name);
+  const Param* find(const std::string& name) const;
+  Param* add(const std::string& type, const std::string& name);
+  const std::vector<std::unique_ptr<Param>>& params() const { return params_; }
 
-private:
-    std::uint32_t tag_ = kTagParamSet;
-    Effect& effect_;
-    PropertySet props_;
-    std::vector<std::unique_ptr<Param>> params_;
+ private:
+  std::uint32_t tag_ = kTagParamSet;
+  Effect& effect_;
+  PropertySet props_;
+  std::vector<std::unique_ptr<Param>> params_;
 };
 
 // One image handed out by clipGetImage: its property set is the handle.
 struct FetchedImage {
-    PropertySet props{"image"};
+  PropertySet props{"image"};
 };
 
 // What a clip shows during one render.
 struct ClipRender {
-    ImageSpec spec;
-    OfxRectI bounds{0, 0, 0, 0};
-    int rowBytes = 0;
-    DeviceBuffer buffer;
+  ImageSpec spec;
+  OfxRectI bounds{0, 0, 0, 0};
+  int rowBytes = 0;
+  DeviceBuffer buffer;
 };
 
 class Clip {
-public:
-    Clip(Effect& effect, std::string name, PropertySet props);
-    ~Clip() { tag_ = kTagDead; }
+ public:
+  Clip(Effect& effect, std::string name, PropertySet props);
+  ~Clip() { tag_ = kTagDead; }
 
-    static Clip* fromHandle(OfxImageClipHandle h);
-    OfxImageClipHandle handle() { return reinterpret_cast<OfxImageClipHandle>(this); }
+  static Clip* fromHandle(OfxImageClipHandle h);
+  OfxImageClipHandle handle() { return reinterpret_cast<OfxImageClipHandle>(this); }
 
-    Effect& effect() { return effect_; }
-    const std::string& name() const { return name_; }
-    PropertySet& props() { return props_; }
+  Effect& effect() { return effect_; }
+  const std::string& name() const { return name_; }
+  PropertySet& props() { return props_; }
 
-    ClipRender* render = nullptr;  // set during a render
+  ClipRender* render = nullptr;  // set during a render
 
-private:
-    std::uint32_t tag_ = kTagClip;
-    Effect& effect_;
-    std::string name_;
-    PropertySet props_;
+ private:
+  std::uint32_t tag_ = kTagClip;
+  Effect& effect_;
+  std::string name_;
+  PropertySet props_;
 };
 
 class Effect {
-public:
-    Effect(Host& host, Plugin& plugin, Instance* instance);
-    ~Effect();
+ public:
+  Effect(Host& host, Plugin& plugin, Instance* instance);
+  ~Effect();
 
-    static Effect* fromHandle(OfxImageEffectHandle h);
-    static Effect* fromHandle(const void* h) { return fromHandle(static_cast<OfxImageEffectHandle>(const_cast<void*>(h))); }
-    OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(this); }
+  static Effect* fromHandle(OfxImageEffectHandle h);
+  static Effect* fromHandle(const void* h) {
+    return fromHandle(static_cast<OfxImageEffectHandle>(const_cast<void*>(h)));
+  }
+  OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(this); }
 
-    Host& host() { return host_; }
-    Plugin& plugin() { return plugin_; }
-    Instance* instance() { return instance_; }  // null for descriptors
-    bool isDescriptor() const { return instance_ == nullptr; }
-    PropertySet& props() { return props_; }
-    ParamSet& params() { return params_; }
+  Host& host() { return host_; }
+  Plugin& plugin() { return plugin_; }
+  Instance* instance() { return instance_; }  // null for descriptors
+  bool isDescriptor() const { return instance_ == nullptr; }
+  PropertySet& props() { return props_; }
+  ParamSet& params() { return params_; }
 
-    Clip* clip(const std::string& name);
-    Clip* defineClip(const std::string& name);
-    const std::vector<std::unique_ptr<Clip>>& clips() const { return clips_; }
+  Clip* clip(const std::string& name);
+  Clip* defineClip(const std::string& name);
+  const std::vector<std::unique_ptr<Clip>>& clips() const { return clips_; }
 
-    // Builds an instance's effect from this (in-context) descriptor.
-    std::unique_ptr<Effect> instantiate(Instance& instance, const std::string& context) const;
+  // Builds an instance's effect from this (in-context) descriptor.
+  std::unique_ptr<Effect> instantiate(Instance& instance, const std::string& context) const;
 
-    // Images handed out during the current render.
-    std::map<PropertySet*, std::unique_ptr<FetchedImage>> images;
-    RenderResult* renderLog = nullptr;
+  // Images handed out during the current render.
+  std::map<PropertySet*, std::unique_ptr<FetchedImage>> images;
+  RenderResult* renderLog = nullptr;
 
-private:
-    std::uint32_t tag_ = kTagEffect;
-    Host& host_;
-    Plugin& plugin_;
-    Instance* instance_;
-    PropertySet props_;
-    ParamSet params_;
-    std::vector<std::unique_ptr<Clip>> clips_;
+ private:
+  std::uint32_t tag_ = kTagEffect;
+  Host& host_;
+  Plugin& plugin_;
+  Instance* instance_;
+  PropertySet props_;
+  ParamSet params_;
+  std::vector<std::unique_ptr<Clip>> clips_;
 };
 
 // Suites beyond the property suite.

@@ -21,10 +21,10 @@ std::vector<PropertyDef> paramSetProps();
 // Parameter kinds the host knows: their value dimension (0 for kinds without
 // a value), and the value's type.
 struct ParamKindInfo {
-    const char* type;
-    int dimension;
-    PropType valueType;
-    bool numeric;  // has min/max and display range
+  const char* type;
+  int dimension;
+  PropType valueType;
+  bool numeric;  // has min/max and display range
 };
 const ParamKindInfo* paramKind(const std::string& type);
 

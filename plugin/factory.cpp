@@ -10,7 +10,9 @@ constexpr const char* kPluginIdentifier = "com.pallisund.vell.resolve";
 constexpr const char* kLabel = "Vell_Resolve_1_4";
 }  // namespace
 
-std::string pluginDescription() { return pluginDescription(PV_MIN_DRIVER_VERSION); }
+std::string pluginDescription() {
+  return pluginDescription(PV_MIN_DRIVER_VERSION);
+}
 
 PallisundVellPluginFactory::PallisundVellPluginFactory()
     : OFX::PluginFactoryHelper<PallisundVellPluginFactory>(kPluginIdentifier, 1, 4) {}
@@ -39,7 +41,7 @@ void PallisundVellPluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
 
 void PallisundVellPluginFactory::describeInContext(OFX::ImageEffectDescriptor& desc,
                                                    OFX::ContextEnum /*context*/) {
-  vell::defineCatalogue(desc);
+  pv::defineCatalogue(desc);
 }
 
 OFX::ImageEffect* PallisundVellPluginFactory::createInstance(OfxImageEffectHandle handle,

@@ -17,8 +17,8 @@ std::vector<const char*> controlsToShow(int cameraStock, bool printStage, int pr
   if (printStage) {
     show.push_back("PrintProfile");
     if (printProfile != 0) {
-      show.insert(show.end(), {"PrintCast", "PrintTintGtoM", "PrintTintRtoC", "PrintSaturation",
-                               "PrintBlend"});
+      show.insert(show.end(),
+                  {"PrintCast", "PrintTintGtoM", "PrintTintRtoC", "PrintSaturation", "PrintBlend"});
     }
     show.insert(show.end(), {"PrintDminRGB", "PrintDminRed", "PrintDminGreen", "PrintDminBlue",
                              "PrintLightsRGB", "PrintLightsRed", "PrintLightsGreen",

@@ -14,8 +14,7 @@ bool identityValuesNeutral(const IdentityValues& v) {
 
 bool renderSettingsNeutral(const RenderSettings& s) {
   return s.cameraStockIndex == 0 && s.printDisplayBypass && s.exposure == 0.0f &&
-         s.halationBypass && (s.pitchBypass || s.ensemblePitch == 1.0f) &&
-         s.softClipsOn == 0;
+         s.halationBypass && (s.pitchBypass || s.ensemblePitch == 1.0f) && s.softClipsOn == 0;
 }
 
 }  // namespace pv

@@ -17,7 +17,7 @@ namespace {
 // Parameter values at one time, through the instance's handles.
 class ParamsAtTime : public ParamValues {
  public:
-  ParamsAtTime(const vell::ParamHandles& handles, double time) : h_(handles), t_(time) {}
+  ParamsAtTime(const pv::ParamHandles& handles, double time) : h_(handles), t_(time) {}
 
   double getDouble(const std::string& name) override { return h_.dbl(name).getValueAtTime(t_); }
   int getInt(const std::string& name) override { return h_.integer(name).getValueAtTime(t_); }
@@ -32,7 +32,7 @@ class ParamsAtTime : public ParamValues {
   }
 
  private:
-  const vell::ParamHandles& h_;
+  const pv::ParamHandles& h_;
   double t_;
 };
 
@@ -60,7 +60,7 @@ void PallisundVellPlugin::showFirstControls() {
   const int printProfile = printStage ? handles_.choice("PrintProfile").getValue() : 0;
 
   for (const char* name : controlsToShow(cameraStock, printStage, printProfile)) {
-    vell::setParamHidden(handles_.param(name), false);
+    pv::setParamHidden(handles_.param(name), false);
   }
 
   if (!bypassOn && !printStage) {
@@ -125,8 +125,8 @@ void PallisundVellPlugin::setupAndProcess(PallisundVell& processor,
   processor.process();
 }
 
-bool PallisundVellPlugin::isIdentity(const OFX::IsIdentityArguments& args,
-                                     OFX::Clip*& identityClip, double& /*identityTime*/) {
+bool PallisundVellPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
+                                     double& /*identityTime*/) {
   if (hostReady_ != 0 && gpuReady_ != 0) return checkIdentity(args, identityClip);
   identityClip = &handles_.source();
   return true;

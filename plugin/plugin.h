@@ -42,7 +42,7 @@ class PallisundVellPlugin : public OFX::ImageEffect {
   bool checkIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip);
   void showFirstControls();
 
-  vell::ParamHandles handles_;
+  pv::ParamHandles handles_;
   int hostReady_ = 0;
   int gpuReady_ = 0;
 };

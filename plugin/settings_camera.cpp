@@ -46,8 +46,8 @@ void fillCameraNegative(ParamValues& params, RenderSettings& s) {
   CorrectorUnit* const units[4] = {&s.negSaturationUnit, &s.negHueUnit, &s.negChromaUnit,
                                    &s.negVibranceUnit};
   fillCorrector(params, CorrectorSide::kCamera, units);
-  s.negRefineOn = fillRefineBands(params, CorrectorSide::kCamera, s.negRefine,
-                                  kCameraRefineBands) ? 1 : 0;
+  s.negRefineOn =
+      fillRefineBands(params, CorrectorSide::kCamera, s.negRefine, kCameraRefineBands) ? 1 : 0;
 
   // Bleach bypass.
   s.negBleachBypass = params.getBool("VellBleachBypass");

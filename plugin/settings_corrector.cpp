@@ -26,12 +26,16 @@ constexpr UnitNames kUnits[4] = {
 };
 
 constexpr const char* kSectors[6] = {"Red", "Magenta", "Blue", "Cyan", "Green", "Yellow"};
-constexpr const char* kBandWords[kCameraRefineBands] = {"Two",   "Three", "Four", "Five",   "Six",   "Seven",
-                                                        "Eight", "Nine",  "Ten",  "Eleven", "Twelve"};
+constexpr const char* kBandWords[kCameraRefineBands] = {
+    "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve"};
 
-std::string sidePrefix(CorrectorSide side) { return side == CorrectorSide::kPrint ? "Print" : ""; }
+std::string sidePrefix(CorrectorSide side) {
+  return side == CorrectorSide::kPrint ? "Print" : "";
+}
 
-double limitedWidth(double degrees) { return std::max(degrees / 180.0, 0.001); }
+double limitedWidth(double degrees) {
+  return std::max(degrees / 180.0, 0.001);
+}
 
 // Luminance zones of a unit or band. `zone` names the switch; its levels
 // are `zone` + "Low", "LowRange", "High", "HighRange".
@@ -59,8 +63,7 @@ void fillZones(ParamValues& params, CorrectorSide side, const std::string& zone,
   }
   if (high != 0.5) {
     out.zoneHigh = toFloat(2.0 * high);
-    out.zoneHighRange =
-        toFloat(1.0 / std::exp2(8.0 * params.getDouble(zone + "HighRange") - 4.0));
+    out.zoneHighRange = toFloat(1.0 / std::exp2(8.0 * params.getDouble(zone + "HighRange") - 4.0));
     if (out.zoneMode == 1) {
       out.zoneBoth = true;
     } else {
@@ -81,25 +84,39 @@ void fillUnit(ParamValues& params, CorrectorSide side, const UnitNames& names,
     if (2.0 * sector[i] != 1.0) unit.sectorsOn = true;
   }
   if (unit.sectorsOn) {
-    float* const fields[6] = {&unit.red, &unit.magenta, &unit.blue,
-                              &unit.cyan, &unit.green, &unit.yellow};
+    float* const fields[6] = {&unit.red,  &unit.magenta, &unit.blue,
+                              &unit.cyan, &unit.green,   &unit.yellow};
     const double offset = names.adjust == Adjust::kSaturation ? 0.0 : 1.0;
     for (int i = 0; i < 6; ++i) *fields[i] = toFloat(2.0 * sector[i] - offset);
     const double s = params.getDouble(x + "Strength");
     switch (names.adjust) {
-      case Adjust::kSaturation: unit.strength = toFloat(2.0 * s); break;
-      case Adjust::kHue: unit.strength = toFloat(std::max(s, 0.001)); break;
-      case Adjust::kChroma: unit.strength = toFloat(s); break;
-      case Adjust::kVibrance: unit.strength = toFloat(2.0 * s - 1.0); break;
+      case Adjust::kSaturation:
+        unit.strength = toFloat(2.0 * s);
+        break;
+      case Adjust::kHue:
+        unit.strength = toFloat(std::max(s, 0.001));
+        break;
+      case Adjust::kChroma:
+        unit.strength = toFloat(s);
+        break;
+      case Adjust::kVibrance:
+        unit.strength = toFloat(2.0 * s - 1.0);
+        break;
     }
   }
 
   const double s = params.getDouble(x + "CustomStrength");
   switch (names.adjust) {
-    case Adjust::kSaturation: unit.customOn = 2.0 * s != 1.0; break;
-    case Adjust::kHue: unit.customOn = print ? 3.0 * s != 1.5 : 2.0 * s != 1.0; break;
+    case Adjust::kSaturation:
+      unit.customOn = 2.0 * s != 1.0;
+      break;
+    case Adjust::kHue:
+      unit.customOn = print ? 3.0 * s != 1.5 : 2.0 * s != 1.0;
+      break;
     case Adjust::kChroma:
-    case Adjust::kVibrance: unit.customOn = s != 0.5; break;
+    case Adjust::kVibrance:
+      unit.customOn = s != 0.5;
+      break;
   }
   if (unit.customOn) {
     unit.customHue = toFloat(params.getDouble(x + "CustomHue") / 60.0);
@@ -111,8 +128,7 @@ void fillUnit(ParamValues& params, CorrectorSide side, const UnitNames& names,
         break;
       case Adjust::kHue:
         unit.customWidth = toFloat(w / 180.0);
-        unit.customStrength =
-            toFloat((w / 180.0) * (print ? 3.0 * s - 1.5 : 2.0 * s - 1.0));
+        unit.customStrength = toFloat((w / 180.0) * (print ? 3.0 * s - 1.5 : 2.0 * s - 1.0));
         break;
       case Adjust::kChroma:
         unit.customWidth = toFloat(limitedWidth(w));
@@ -136,8 +152,7 @@ struct SubAdjust {
   bool* on;
 };
 
-void fillBand(ParamValues& params, CorrectorSide side, const std::string& band,
-              RefineBand& out) {
+void fillBand(ParamValues& params, CorrectorSide side, const std::string& band, RefineBand& out) {
   const bool print = side == CorrectorSide::kPrint;
   out.on = false;
   const auto sub = [&](const char* name, Adjust adjust, const SubAdjust& field) {
@@ -145,13 +160,22 @@ void fillBand(ParamValues& params, CorrectorSide side, const std::string& band,
     double strength = 0.0;
     bool on = false;
     switch (adjust) {
-      case Adjust::kSaturation: on = 2.0 * s != 1.0; strength = 2.0 * s; break;
+      case Adjust::kSaturation:
+        on = 2.0 * s != 1.0;
+        strength = 2.0 * s;
+        break;
       case Adjust::kHue:
         on = print ? 5.0 * s != 2.5 : 4.0 * s != 2.0;
         strength = print ? 5.0 * s - 2.5 : 4.0 * s - 2.0;
         break;
-      case Adjust::kChroma: on = s != 0.5; strength = std::exp2(4.0 * (4.0 * s - 2.0)); break;
-      case Adjust::kVibrance: on = 2.0 * s != 1.0; strength = 2.0 * s - 1.0; break;
+      case Adjust::kChroma:
+        on = s != 0.5;
+        strength = std::exp2(4.0 * (4.0 * s - 2.0));
+        break;
+      case Adjust::kVibrance:
+        on = 2.0 * s != 1.0;
+        strength = 2.0 * s - 1.0;
+        break;
     }
     *field.on = on;
     if (!on) return;

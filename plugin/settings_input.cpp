@@ -15,23 +15,41 @@ constexpr int kEncodings = 49;
 
 // Mid-grey code value of each input encoding, by InputGamut index.
 constexpr double kMidGrey[kEncodings] = {
-    0.18,         0.405,        0.458984375, 0.4345703125, 0.18,          // 0-4
-    0.18,         0.414,        0.414,       0.414,        0.458984375,   // 5-9
-    0.352,        0.391,        0.33333,     0.377,        0.323,         // 10-14
-    0.406,        0.41015625,   0.41015625,  0.41015625,   0.4228515625,  // 15-19
-    0.343,        0.343,        0.398,       0.398,        0.343,         // 20-24
-    0.343,        0.3984375,    0.466,       0.458984375,  0.405,         // 25-29
-    0.18,         0.531,        0.531,       0.531,        0.499,         // 30-34
-    0.458984375,  0.458984375,  0.458984375, 0.458984375,  0.458984375,   // 35-39
-    0.68,         0.68,         0.378,       0.378,        0.212,         // 40-44
-    0.336043,     0.531,        0.2784,      0.3835616438356165,          // 45-48
+    0.18,         0.405,       0.458984375, 0.4345703125,
+    0.18,  // 0-4
+    0.18,         0.414,       0.414,       0.414,
+    0.458984375,  // 5-9
+    0.352,        0.391,       0.33333,     0.377,
+    0.323,  // 10-14
+    0.406,        0.41015625,  0.41015625,  0.41015625,
+    0.4228515625,  // 15-19
+    0.343,        0.343,       0.398,       0.398,
+    0.343,  // 20-24
+    0.343,        0.3984375,   0.466,       0.458984375,
+    0.405,  // 25-29
+    0.18,         0.531,       0.531,       0.531,
+    0.499,  // 30-34
+    0.458984375,  0.458984375, 0.458984375, 0.458984375,
+    0.458984375,  // 35-39
+    0.68,         0.68,        0.378,       0.378,
+    0.212,                                                       // 40-44
+    0.336043,     0.531,       0.2784,      0.3835616438356165,  // 45-48
 };
 
-bool isSceneLinear(int mode) { return mode == 0 || mode == 4 || mode == 5 || mode == 30; }
+bool isSceneLinear(int mode) {
+  return mode == 0 || mode == 4 || mode == 5 || mode == 30;
+}
 
 bool isGammaEncoded(int mode) {
   switch (mode) {
-    case 1: case 27: case 29: case 31: case 32: case 33: case 34: case 46:
+    case 1:
+    case 27:
+    case 29:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 46:
       return true;
     default:
       return false;
@@ -51,7 +69,8 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
   // render the frame as some other encoding, so the render is refused.
   const int mode = params.getChoice("InputGamut");
   if (mode < 0 || mode >= kEncodings) {
-    throw std::out_of_range("InputGamut " + std::to_string(mode) + " is not one of the input encodings");
+    throw std::out_of_range("InputGamut " + std::to_string(mode) +
+                            " is not one of the input encodings");
   }
   s.colourSpace = mode;
 
@@ -93,7 +112,8 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
   } else {
     const double highlightsCeiling = params.getDouble("SoftClipsHighlightsCeiling");
     s.softClipsHighlightsCeiling = toFloat(highlightsCeiling);
-    s.softClipsHighlightsRecover = toFloat(5.0 * params.getDouble("SoftClipsHighlightsRecover") + 1.0);
+    s.softClipsHighlightsRecover =
+        toFloat(5.0 * params.getDouble("SoftClipsHighlightsRecover") + 1.0);
     const double shadowsCeiling = 1.5 * params.getDouble("SoftClipsShadowsCeiling");
     s.softClipsShadowsCeiling = toFloat(shadowsCeiling);
     s.softClipsShadowsRecover = toFloat(-1.5 * params.getDouble("SoftClipsShadowsRecover"));
@@ -112,7 +132,9 @@ void fillInputSide(ParamValues& params, RenderSettings& s) {
     if (ensemble == 1.0) {
       s.pitchBypass = true;
     } else {
-      const auto gain = [&](const char* name) { return toFloat(0.2 * params.getDouble(name) + 0.4); };
+      const auto gain = [&](const char* name) {
+        return toFloat(0.2 * params.getDouble(name) + 0.4);
+      };
       s.ensemblePitch = toFloat(ensemble);
       s.sopranoPitch = gain("SopranoPitch");
       s.mezzoSopranoPitch = gain("MezzoSopranoPitch");

@@ -28,8 +28,8 @@ void fillPrintStock(ParamValues& params, RenderSettings& s) {
     s.printBleachScaleBlue = bleach.scale[2];
   }
 
-  CorrectorUnit* const units[4] = {&s.printSaturationUnit, &s.printHueUnit,
-                                   &s.printChromaUnit, &s.printVibranceUnit};
+  CorrectorUnit* const units[4] = {&s.printSaturationUnit, &s.printHueUnit, &s.printChromaUnit,
+                                   &s.printVibranceUnit};
   fillCorrector(params, CorrectorSide::kPrint, units);
   s.printRefineOn =
       fillRefineBands(params, CorrectorSide::kPrint, s.printRefine, kPrintRefineBands);
@@ -44,8 +44,8 @@ void fillPrintStock(ParamValues& params, RenderSettings& s) {
                s.printGammaRedOn);
     printGamma(params.getDouble("PrintGammaGreen"), pivot, s.printGammaGreen,
                s.printGammaScaleGreen, s.printGammaGreenOn);
-    printGamma(params.getDouble("PrintGammaBlue"), pivot, s.printGammaBlue,
-               s.printGammaScaleBlue, s.printGammaBlueOn);
+    printGamma(params.getDouble("PrintGammaBlue"), pivot, s.printGammaBlue, s.printGammaScaleBlue,
+               s.printGammaBlueOn);
     s.printCurvesOn = true;
     s.printCurve = convertToneCurve(params, "PrintCurve");
   }

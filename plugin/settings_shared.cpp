@@ -9,9 +9,13 @@ namespace {
 constexpr const char* kChannels[3] = {"Red", "Green", "Blue"};
 }  // namespace
 
-float bleachScale(float pivot, float exponent) { return pivot / std::pow(pivot, exponent); }
+float bleachScale(float pivot, float exponent) {
+  return pivot / std::pow(pivot, exponent);
+}
 
-double bleachPivot(double pivot) { return std::max(pivot, 0.05); }
+double bleachPivot(double pivot) {
+  return std::max(pivot, 0.05);
+}
 
 BleachCurve convertBleach(ParamValues& params, const std::string& prefix) {
   BleachCurve curve{};
@@ -27,8 +31,10 @@ DensityAndBalance convertDensityAndBalance(ParamValues& params, const std::strin
                                            const std::string& whitePrefix,
                                            const std::string& balancePrefix, double tintScale) {
   DensityAndBalance out{};
-  for (int c = 0; c < 3; ++c) out.black[c] = toFloat(0.125 * params.getDouble(blackPrefix + kChannels[c]));
-  for (int c = 0; c < 3; ++c) out.white[c] = toFloat(2.0 * params.getDouble(whitePrefix + kChannels[c]));
+  for (int c = 0; c < 3; ++c)
+    out.black[c] = toFloat(0.125 * params.getDouble(blackPrefix + kChannels[c]));
+  for (int c = 0; c < 3; ++c)
+    out.white[c] = toFloat(2.0 * params.getDouble(whitePrefix + kChannels[c]));
   const int kelvin = params.getInt(balancePrefix + "Cast");
   out.castOn = kelvin != 6504;
   out.cast = out.castOn ? static_cast<int>((kelvin - 4) * 0.01 + 1.0) : 6504;  // truncated
@@ -53,13 +59,15 @@ ToneCurve convertToneCurve(ParamValues& params, const std::string& prefix) {
     return set;
   };
   float shadow[3], midtone[3], highlight[3];
-  curve.shadowPivot = group("Shadow", shadow)
-      ? toFloat(std::max(params.getDouble(prefix + "ShadowPivot") - 0.108993157, 0.001))
-      : toFloat(400.0 / 1023.0);
+  curve.shadowPivot =
+      group("Shadow", shadow)
+          ? toFloat(std::max(params.getDouble(prefix + "ShadowPivot") - 0.108993157, 0.001))
+          : toFloat(400.0 / 1023.0);
   group("Midtone", midtone);
-  curve.highlightPivot = group("Highlight", highlight)
-      ? toFloat(std::max(params.getDouble(prefix + "HighlightPivot") - 0.011241447, 0.0))
-      : toFloat(500.0 / 1023.0);
+  curve.highlightPivot =
+      group("Highlight", highlight)
+          ? toFloat(std::max(params.getDouble(prefix + "HighlightPivot") - 0.011241447, 0.0))
+          : toFloat(500.0 / 1023.0);
   curve.shadowRed = shadow[0];
   curve.shadowGreen = shadow[1];
   curve.shadowBlue = shadow[2];
@@ -72,6 +80,8 @@ ToneCurve convertToneCurve(ParamValues& params, const std::string& prefix) {
   return curve;
 }
 
-float filmicScale(double pivot) { return toFloat(1.0 / (0.72 - (0.7 * pivot + 0.01))); }
+float filmicScale(double pivot) {
+  return toFloat(1.0 / (0.72 - (0.7 * pivot + 0.01)));
+}
 
 }  // namespace pv

@@ -8,7 +8,9 @@
 
 namespace pv {
 
-inline float toFloat(double v) { return static_cast<float>(v); }
+inline float toFloat(double v) {
+  return static_cast<float>(v);
+}
 
 // Exponents and scales of a bleach (or gamma) curve through pivot p:
 // scale = p / p^exponent, in single precision on the stored values.
@@ -32,7 +34,7 @@ struct DensityAndBalance {
   int cast;        // 6504 K is neutral; other temperatures in the coded form
   bool castOn;     // the white-balance stage looks up
   float tintGtoM, tintRtoC;
-  float blend;     // weight of the graded result
+  float blend;  // weight of the graded result
 };
 DensityAndBalance convertDensityAndBalance(ParamValues& params, const std::string& blackPrefix,
                                            const std::string& whitePrefix,

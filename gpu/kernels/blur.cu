@@ -38,8 +38,8 @@ constexpr int kTile = 32;
 
 }  // namespace
 
-__global__ void __launch_bounds__(1024) iir_guassian(float* src, float* plane, int width, int height, float sigma,
-                                                     int stride) {
+__global__ void __launch_bounds__(1024)
+    iir_guassian(float* src, float* plane, int width, int height, float sigma, int stride) {
   // An empty column would make the backward pass start before the column.
   if (width <= 0 || height <= 0) return;
   const unsigned x = blockIdx.x * blockDim.x + threadIdx.x;
@@ -83,7 +83,8 @@ __global__ void __launch_bounds__(1024) iir_guassian(float* src, float* plane, i
   }
 }
 
-__global__ void __launch_bounds__(1024) u_d_l_r(const float* plane, float* dst, int width, int height, int stride) {
+__global__ void __launch_bounds__(1024)
+    u_d_l_r(const float* plane, float* dst, int width, int height, int stride) {
   // Positions come from the block index times the tile size, so any other
   // block shape would scramble the image: write nothing instead. The test
   // is the same for every thread of the block, so none is left waiting at

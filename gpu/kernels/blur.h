@@ -11,5 +11,6 @@
 
 #include <cuda_runtime.h>
 
-__global__ void iir_guassian(float* src, float* plane, int width, int height, float sigma, int stride);
+__global__ void iir_guassian(float* src, float* plane, int width, int height, float sigma,
+                             int stride);
 __global__ void u_d_l_r(const float* plane, float* dst, int width, int height, int stride);

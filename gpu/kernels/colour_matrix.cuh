@@ -27,11 +27,13 @@ __device__ __forceinline__ void applyMatrix(const float* m, float& a, float& b, 
 // double precision: the first two products are summed in single precision,
 // widened, the double product added and the sum rounded once. Two gamuts
 // need this to keep a large diagonal term from losing the small remainder.
-__device__ __forceinline__ void applyMatrixWideLastTerm(const float* m, float& a, float& b, float& c) {
+__device__ __forceinline__ void applyMatrixWideLastTerm(const float* m, float& a, float& b,
+                                                        float& c) {
   const float x = pv::fma(m[0], a, pv::fma(m[1], b, m[2] * c));
   const float y = pv::fma(m[3], a, pv::fma(m[4], b, m[5] * c));
   const float zab = pv::fma(m[6], a, m[7] * b);
-  const float z = static_cast<float>(static_cast<double>(zab) + static_cast<double>(m[8]) * static_cast<double>(c));
+  const float z = static_cast<float>(static_cast<double>(zab) +
+                                     static_cast<double>(m[8]) * static_cast<double>(c));
   a = x;
   b = y;
   c = z;
@@ -74,7 +76,8 @@ __device__ __forceinline__ void invertMatrix(const float* m, float* out) {
 __device__ __forceinline__ void multiplyMatrices(const float* a, const float* b, float* out) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      out[3 * i + j] = pv::fma(a[3 * i], b[j], pv::fma(a[3 * i + 1], b[3 + j], a[3 * i + 2] * b[6 + j]));
+      out[3 * i + j] =
+          pv::fma(a[3 * i], b[j], pv::fma(a[3 * i + 1], b[3 + j], a[3 * i + 2] * b[6 + j]));
     }
   }
 }
@@ -113,7 +116,8 @@ __device__ __forceinline__ void rgbToXYZFromPrimaries(const float* primaries, fl
 // Bradford adaptation (column-vector form) from the white of one primaries
 // table to the white of another: B^-1 * diag(dst cone / src cone) * B, where
 // B is CONE_RESP_MAT_BRADFORD read for column vectors.
-__device__ __forceinline__ void bradfordFromTo(const float* srcPrimaries, const float* dstPrimaries, float* out) {
+__device__ __forceinline__ void bradfordFromTo(const float* srcPrimaries, const float* dstPrimaries,
+                                               float* out) {
   float b[9];
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) b[3 * i + j] = CONE_RESP_MAT_BRADFORD[3 * j + i];

@@ -33,7 +33,8 @@ __device__ __forceinline__ ColourModeInfo colourModeInfo(int mode) {
 // double precision: the Z row's blue term of the Protune Native forward
 // matrix and the last term of the published S-Gamut3.Cine inverse (both
 // gamuts have a D65 white, so the Lab and film matrices are the same).
-__device__ __forceinline__ void applyGamutMatrix(int gamut, int kind, float& a, float& b, float& c) {
+__device__ __forceinline__ void applyGamutMatrix(int gamut, int kind, float& a, float& b,
+                                                 float& c) {
   const float* m = GAMUT_MATRICES[gamut][kind];
   const bool forward = kind == kLabForward || kind == kFilmForward;
   if ((gamut == kGamutProtuneNative && forward) || (gamut == kGamutSgamut3Cine && !forward)) {
@@ -45,7 +46,8 @@ __device__ __forceinline__ void applyGamutMatrix(int gamut, int kind, float& a, 
 
 // The in-kernel Bradford adaptation of the P3-D60 and P3-DCI encodings,
 // between their table's white and that of P3D65_PRI.
-__device__ __forceinline__ void adaptRuntimeWhite(int runtimeWhite, bool toD65, float& x, float& y, float& z) {
+__device__ __forceinline__ void adaptRuntimeWhite(int runtimeWhite, bool toD65, float& x, float& y,
+                                                  float& z) {
   if (runtimeWhite == kWhiteStored) return;
   const float* own = runtimeWhite == kWhiteP3D60 ? P3D60_PRI : P3DCI_PRI;
   float m[9];
@@ -60,7 +62,8 @@ __device__ __forceinline__ void adaptRuntimeWhite(int runtimeWhite, bool toD65, 
 // Code values -> linear values in the mode's own primaries (ADX: ACES AP0;
 // DCDM: X, Y, Z). Per channel, except ADX (mixes channels through the
 // density matrices) and PQ (one luminance-dependent gain).
-__device__ __forceinline__ void decodeColorSpace(int mode, float& r, float& g, float& b, int route = kLabRoute) {
+__device__ __forceinline__ void decodeColorSpace(int mode, float& r, float& g, float& b,
+                                                 int route = kLabRoute) {
   const int curve = colourModeInfo(mode).curve;
   if (curve == kCurveADX) {
     adxDecode(r, g, b);
@@ -85,7 +88,8 @@ __device__ __forceinline__ float clampLinear(float v, float lo, float hi) {
 
 // Linear values in the mode's primaries (ADX: AP0; DCDM: X, Y, Z) -> code
 // values: the route's clamp, then the inverse curve.
-__device__ __forceinline__ void encodeColorSpace(int mode, float& r, float& g, float& b, int route = kLabRoute) {
+__device__ __forceinline__ void encodeColorSpace(int mode, float& r, float& g, float& b,
+                                                 int route = kLabRoute) {
   const ColourModeInfo info = colourModeInfo(mode);
   if (info.curve == kCurveADX) {
     adxEncode(r, g, b, route);
@@ -118,7 +122,8 @@ __device__ __forceinline__ void xyzToColorSpace(int mode, float& x, float& y, fl
 // clamped. The code values are first clamped to the mode's span ([0, 469.8]
 // for the scene-linear modes, [0, 1] otherwise; NaN and negatives become 0)
 // and written back into channels 0..2 of the pixel.
-__device__ __forceinline__ void colorSpaceToAWG4(int mode, float* pixel, float& r, float& g, float& b) {
+__device__ __forceinline__ void colorSpaceToAWG4(int mode, float* pixel, float& r, float& g,
+                                                 float& b) {
   const ColourModeInfo info = colourModeInfo(mode);
   const float top = info.curve == kCurveLinear ? kFilmWorkingMax : 1.0f;
   r = clamp(pixel[0], 0.0f, top);

@@ -212,21 +212,45 @@ enum ColourMatrixKind { kLabForward = 0, kLabInverse = 1, kFilmForward = 2, kFil
 
 // ARRI Wide Gamut 4, the film working space.
 [[maybe_unused]] static __constant__ float XYZ_TO_AWG4[9] = {
-    1.50921547f, -0.250597358f, -0.16881147f,
-    -0.491545439f, 1.36124551f, 0.0972829387f,
-    0.0f, 0.0f, 0.918224931f};
+    1.50921547f,   -0.250597358f, -0.16881147f, -0.491545439f, 1.36124551f,
+    0.0972829387f, 0.0f,          0.0f,         0.918224931f};
 [[maybe_unused]] static __constant__ float AWG4_TO_XYZ[9] = {
-    0.704858303f, 0.129760295f, 0.115837313f,
-    0.254524171f, 0.781477749f, -0.0360019095f,
-    0.0f, 0.0f, 1.0890578f};
+    0.704858303f,   0.129760295f, 0.115837313f, 0.254524171f, 0.781477749f,
+    -0.0360019095f, 0.0f,         0.0f,         1.0890578f};
 
 // Transfer curves of the input encodings.
 enum ColourCurve : unsigned char {
-  kCurveLinear, kCurveBt709, kCurveBt2020, kCurveCineonRec709, kCurveCineon, kCurvePLogLin,
-  kCurveACEScc, kCurveACEScct, kCurveACESproxy, kCurveADX, kCurveNLog, kCurveLogC3,
-  kCurveLog3G10, kCurveFLog2, kCurveTLog, kCurveSLog3, kCurveVLog, kCurveCLog, kCurveCLog2,
-  kCurveCLog3, kCurveDLog, kCurveSRGB, kCurveFLog, kCurveGamma26, kCurveGamma24,
-  kCurveProtune, kCurvePQ, kCurveHLG, kCurveDaVinciIntermediate, kCurveDCDM, kCurveLogC4,
+  kCurveLinear,
+  kCurveBt709,
+  kCurveBt2020,
+  kCurveCineonRec709,
+  kCurveCineon,
+  kCurvePLogLin,
+  kCurveACEScc,
+  kCurveACEScct,
+  kCurveACESproxy,
+  kCurveADX,
+  kCurveNLog,
+  kCurveLogC3,
+  kCurveLog3G10,
+  kCurveFLog2,
+  kCurveTLog,
+  kCurveSLog3,
+  kCurveVLog,
+  kCurveCLog,
+  kCurveCLog2,
+  kCurveCLog3,
+  kCurveDLog,
+  kCurveSRGB,
+  kCurveFLog,
+  kCurveGamma26,
+  kCurveGamma24,
+  kCurveProtune,
+  kCurvePQ,
+  kCurveHLG,
+  kCurveDaVinciIntermediate,
+  kCurveDCDM,
+  kCurveLogC4,
   kCurveBMDFilm5
 };
 

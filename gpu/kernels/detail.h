@@ -12,7 +12,7 @@
 
 #include <cuda_runtime.h>
 
-__global__ void pitch_sharp(int width, int height, const float* fine, const float* coarse, float* detail,
-                            float amount, int stride);
+__global__ void pitch_sharp(int width, int height, const float* fine, const float* coarse,
+                            float* detail, float amount, int stride);
 __global__ void CopyY(const float* src, float* dst, int width, int height, int stride);
 __global__ void pitch_accumulate(int width, int height, const float* src, float* dst, int stride);

@@ -16,7 +16,9 @@ __device__ __forceinline__ float clampExposed(float v, float ceiling) {
 
 struct Gain {
   float gain;
-  __device__ __forceinline__ float operator()(float v) const { return clampExposed(v * gain, pv::kFilmWorkingMax); }
+  __device__ __forceinline__ float operator()(float v) const {
+    return clampExposed(v * gain, pv::kFilmWorkingMax);
+  }
 };
 
 struct Offset {
@@ -34,8 +36,8 @@ __device__ __forceinline__ void exposeInPlace(float* io, int width, int height, 
 }
 
 template <class Op>
-__device__ __forceinline__ void exposeCopy(const float* __restrict__ src, float* __restrict__ dst, int width,
-                                           int height, int stride, Op op) {
+__device__ __forceinline__ void exposeCopy(const float* __restrict__ src, float* __restrict__ dst,
+                                           int width, int height, int stride, Op op) {
   const int i = pv::pixelOffset(width, height, stride);
   if (i < 0) return;
   for (int c = 0; c < 3; ++c) dst[i + c] = op(src[i + c]);
@@ -44,20 +46,23 @@ __device__ __forceinline__ void exposeCopy(const float* __restrict__ src, float*
 
 }  // namespace
 
-__global__ void __launch_bounds__(1024) exposure_linear_gamma(float* io, int width, int height, float gain, int stride) {
+__global__ void __launch_bounds__(1024)
+    exposure_linear_gamma(float* io, int width, int height, float gain, int stride) {
   exposeInPlace(io, width, height, stride, Gain{gain});
 }
 
-__global__ void __launch_bounds__(1024) exposure_linear_gamma_in_out(const float* src, float* dst, int width,
-                                                                     int height, float gain, int stride) {
+__global__ void __launch_bounds__(1024)
+    exposure_linear_gamma_in_out(const float* src, float* dst, int width, int height, float gain,
+                                 int stride) {
   exposeCopy(src, dst, width, height, stride, Gain{gain});
 }
 
-__global__ void __launch_bounds__(1024) exposure_log(float* io, int width, int height, float offset, int stride) {
+__global__ void __launch_bounds__(1024)
+    exposure_log(float* io, int width, int height, float offset, int stride) {
   exposeInPlace(io, width, height, stride, Offset{offset});
 }
 
-__global__ void __launch_bounds__(1024) exposure_log_in_out(const float* src, float* dst, int width, int height,
-                                                            float offset, int stride) {
+__global__ void __launch_bounds__(1024) exposure_log_in_out(const float* src, float* dst, int width,
+                                                            int height, float offset, int stride) {
   exposeCopy(src, dst, width, height, stride, Offset{offset});
 }

@@ -9,5 +9,5 @@ __global__ void exposure_linear_gamma(float* io, int width, int height, float ga
 __global__ void exposure_linear_gamma_in_out(const float* src, float* dst, int width, int height,
                                              float gain, int stride);
 __global__ void exposure_log(float* io, int width, int height, float offset, int stride);
-__global__ void exposure_log_in_out(const float* src, float* dst, int width, int height, float offset,
-                                    int stride);
+__global__ void exposure_log_in_out(const float* src, float* dst, int width, int height,
+                                    float offset, int stride);

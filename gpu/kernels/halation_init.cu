@@ -4,8 +4,8 @@
 #include "gpu/kernels/colour_space.cuh"
 #include "gpu/kernels/pixel_index.cuh"
 
-__global__ __launch_bounds__(1024) void halation_init(float* io, float* orig, int width, int height, int stride,
-                                                      int colourSpace) {
+__global__ __launch_bounds__(1024) void halation_init(float* io, float* orig, int width, int height,
+                                                      int stride, int colourSpace) {
   const int i = pv::pixelOffset(width, height, stride);
   if (i < 0) return;
   float r, g, b;

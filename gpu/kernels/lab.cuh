@@ -40,7 +40,8 @@ __host__ __device__ inline float labFInverse(float f) {
 // XYZ (Y = 1 for white) -> normalized Lab, with the fixed-gamut f, or the
 // exact-break f when `exactBreak` is set (generic kernel).
 template <bool exactBreak>
-__host__ __device__ inline void xyzToNormalizedLab(float x, float y, float z, float& l, float& a, float& b) {
+__host__ __device__ inline void xyzToNormalizedLab(float x, float y, float z, float& l, float& a,
+                                                   float& b) {
   const float fx = exactBreak ? labFExact(x * 1.05209005f) : labF(x * 1.05209005f);
   const float fy = exactBreak ? labFExact(y) : labF(y);
   const float fz = exactBreak ? labFExact(z * 0.918408573f) : labF(z * 0.918408573f);
@@ -49,7 +50,8 @@ __host__ __device__ inline void xyzToNormalizedLab(float x, float y, float z, fl
   b = (fy - fz) + 0.5f;
 }
 
-__host__ __device__ inline void normalizedLabToXyz(float l, float a, float b, float& x, float& y, float& z) {
+__host__ __device__ inline void normalizedLabToXyz(float l, float a, float b, float& x, float& y,
+                                                   float& z) {
   const float fy = 0.862068951f * (l + 0.159999996f);
   const float fx = fy + 0.400000006f * (a - 0.5f);
   const float fz = fy - (b - 0.5f);

@@ -16,14 +16,19 @@
 #include <cuda_runtime.h>
 
 __global__ void rec709_LAB(float* io, float* detail, int width, int height, int stride);
-__global__ void Lin_rec709_compress_LAB(float* io, float* detail, int width, int height, int stride);
+__global__ void Lin_rec709_compress_LAB(float* io, float* detail, int width, int height,
+                                        int stride);
 __global__ void ACES_AP0_LAB(float* io, float* detail, int width, int height, int stride);
-__global__ void Lin_ACES_AP0_compress_LAB(float* io, float* detail, int width, int height, int stride);
+__global__ void Lin_ACES_AP0_compress_LAB(float* io, float* detail, int width, int height,
+                                          int stride);
 __global__ void ACES_AP1_LAB(float* io, float* detail, int width, int height, int stride);
-__global__ void Lin_ACES_AP1_compress_LAB(float* io, float* detail, int width, int height, int stride);
+__global__ void Lin_ACES_AP1_compress_LAB(float* io, float* detail, int width, int height,
+                                          int stride);
 __global__ void rec2020_LAB(float* io, float* detail, int width, int height, int stride);
-__global__ void Lin_rec2020_compress_LAB(float* io, float* detail, int width, int height, int stride);
-__global__ void ColorSpace_LAB(float* io, float* detail, int width, int height, int stride, int colourSpace);
+__global__ void Lin_rec2020_compress_LAB(float* io, float* detail, int width, int height,
+                                         int stride);
+__global__ void ColorSpace_LAB(float* io, float* detail, int width, int height, int stride,
+                               int colourSpace);
 
 __global__ void LAB_Lin_rec709(float* io, int width, int height, int stride);
 __global__ void LAB_Lin_rec709_expand(float* io, int width, int height, int stride);

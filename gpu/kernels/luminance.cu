@@ -41,36 +41,44 @@ __device__ __forceinline__ void expandWithRow(const float* __restrict__ src, flo
 
 }  // namespace
 
-__global__ void __launch_bounds__(1024) RGBA_rec709_compress(float* io, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_rec709_compress(float* io, float* dst, int width, int height) {
   compressWithRow(io, dst, width, height, pv::lumaRowRec709());
 }
 
-__global__ void __launch_bounds__(1024) RGBA_rec2020_compress(float* io, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_rec2020_compress(float* io, float* dst, int width, int height) {
   compressWithRow(io, dst, width, height, pv::lumaRowRec2020());
 }
 
-__global__ void __launch_bounds__(1024) RGBA_ACES_AP0_compress(float* io, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_ACES_AP0_compress(float* io, float* dst, int width, int height) {
   const int i = pv::pixelOffset(width, height, kRgba);
   if (i < 0) return;
   compressPixel(io, dst, i, pv::lumaAP0Compress(io[i + 0], io[i + 1], io[i + 2]));
 }
 
-__global__ void __launch_bounds__(1024) RGBA_ACES_AP1_compress(float* io, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_ACES_AP1_compress(float* io, float* dst, int width, int height) {
   compressWithRow(io, dst, width, height, pv::lumaRowAP1());
 }
 
-__global__ void __launch_bounds__(1024) RGBA_rec709_expand_sRGB(const float* src, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_rec709_expand_sRGB(const float* src, float* dst, int width, int height) {
   expandWithRow(src, dst, width, height, pv::lumaRowRec709());
 }
 
-__global__ void __launch_bounds__(1024) RGBA_rec2020_expand_sRGB(const float* src, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_rec2020_expand_sRGB(const float* src, float* dst, int width, int height) {
   expandWithRow(src, dst, width, height, pv::lumaRowRec2020());
 }
 
-__global__ void __launch_bounds__(1024) RGBA_ACES_AP0_expand_sRGB(const float* src, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_ACES_AP0_expand_sRGB(const float* src, float* dst, int width, int height) {
   expandWithRow(src, dst, width, height, pv::lumaRowAP0());
 }
 
-__global__ void __launch_bounds__(1024) RGBA_ACES_AP1_expand_sRGB(const float* src, float* dst, int width, int height) {
+__global__ void __launch_bounds__(1024)
+    RGBA_ACES_AP1_expand_sRGB(const float* src, float* dst, int width, int height) {
   expandWithRow(src, dst, width, height, pv::lumaRowAP1());
 }

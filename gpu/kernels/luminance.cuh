@@ -20,13 +20,23 @@ struct LumaRow {
   float r, g, b;
 };
 
-__host__ __device__ inline LumaRow lumaRowRec709() { return {0.212639004f, 0.715168655f, 0.0721923187f}; }
-__host__ __device__ inline LumaRow lumaRowRec2020() { return {0.2627002f, 0.677998066f, 0.0593017153f}; }
-__host__ __device__ inline LumaRow lumaRowAP0() { return {0.343966454f, 0.728166103f, -0.0721325427f}; }
-__host__ __device__ inline LumaRow lumaRowAP1() { return {0.272228718f, 0.674081743f, 0.0536895171f}; }
+__host__ __device__ inline LumaRow lumaRowRec709() {
+  return {0.212639004f, 0.715168655f, 0.0721923187f};
+}
+__host__ __device__ inline LumaRow lumaRowRec2020() {
+  return {0.2627002f, 0.677998066f, 0.0593017153f};
+}
+__host__ __device__ inline LumaRow lumaRowAP0() {
+  return {0.343966454f, 0.728166103f, -0.0721325427f};
+}
+__host__ __device__ inline LumaRow lumaRowAP1() {
+  return {0.272228718f, 0.674081743f, 0.0536895171f};
+}
 // The published BT.2020 luma weights (rounded, unlike the matrix row above):
 // the Rec.2020 expand out of Lab and the PQ curves' luminance use these.
-__host__ __device__ inline LumaRow lumaRowBt2020() { return {0.262699991f, 0.677999973f, 0.0593000017f}; }
+__host__ __device__ inline LumaRow lumaRowBt2020() {
+  return {0.262699991f, 0.677999973f, 0.0593000017f};
+}
 
 __host__ __device__ inline float lumaOf(LumaRow w, float r, float g, float b) {
   return w.r * r + w.g * g + w.b * b;

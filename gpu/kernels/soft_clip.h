@@ -5,8 +5,10 @@
 
 #include <cuda_runtime.h>
 
-__global__ void highlights_shadows_Kernel(float* io, int width, int height, int stride, float highlightCeiling,
-                                          float highlightRecover, float shadowFloor, float shadowRecover);
-__global__ void highlights_shadows_Kernel_in_out(const float* src, float* dst, int width, int height, int stride,
-                                                 float highlightCeiling, float highlightRecover,
-                                                 float shadowFloor, float shadowRecover);
+__global__ void highlights_shadows_Kernel(float* io, int width, int height, int stride,
+                                          float highlightCeiling, float highlightRecover,
+                                          float shadowFloor, float shadowRecover);
+__global__ void highlights_shadows_Kernel_in_out(const float* src, float* dst, int width,
+                                                 int height, int stride, float highlightCeiling,
+                                                 float highlightRecover, float shadowFloor,
+                                                 float shadowRecover);

@@ -9,23 +9,25 @@
 extern "C" {
 #endif
 
-#define kOfxMessageError    "OfxMessageError"
-#define kOfxMessageFatal    "OfxMessageFatal"
-#define kOfxMessageLog      "OfxMessageLog"
-#define kOfxMessageMessage  "OfxMessageMessage"
+#define kOfxMessageError "OfxMessageError"
+#define kOfxMessageFatal "OfxMessageFatal"
+#define kOfxMessageLog "OfxMessageLog"
+#define kOfxMessageMessage "OfxMessageMessage"
 #define kOfxMessageQuestion "OfxMessageQuestion"
-#define kOfxMessageSuite    "OfxMessageSuite"
-#define kOfxMessageWarning  "OfxMessageWarning"
+#define kOfxMessageSuite "OfxMessageSuite"
+#define kOfxMessageWarning "OfxMessageWarning"
 
 typedef struct OfxMessageSuiteV1 {
-  OfxStatus (*message)(void *handle, const char *messageType, const char *messageId, const char *format, ...);
+  OfxStatus (*message)(void* handle, const char* messageType, const char* messageId,
+                       const char* format, ...);
 } OfxMessageSuiteV1;
 
 typedef struct OfxMessageSuiteV2 {
-  OfxStatus (*message)(void *handle, const char *messageType, const char *messageId, const char *format, ...);
-  OfxStatus (*setPersistentMessage)(void *handle, const char *messageType, const char *messageId,
-                                    const char *format, ...);
-  OfxStatus (*clearPersistentMessage)(void *handle);
+  OfxStatus (*message)(void* handle, const char* messageType, const char* messageId,
+                       const char* format, ...);
+  OfxStatus (*setPersistentMessage)(void* handle, const char* messageType, const char* messageId,
+                                    const char* format, ...);
+  OfxStatus (*clearPersistentMessage)(void* handle);
 } OfxMessageSuiteV2;
 
 #ifdef __cplusplus

@@ -93,17 +93,18 @@ CUDA_CPU_API size_t liveBytes();
 // The recording log.
 struct Event {
   enum Kind { Launch, Malloc, Free, Memcpy, Memset, DeviceSum } kind;
-  std::string name;                     // Launch: kernel name
-  dim3 grid, block;                     // Launch
-  std::vector<std::string> arguments;   // Launch: each argument formatted
-  bool rejected = false;                // Launch: configuration rejected, nothing ran
-  const void* pointer = nullptr;        // Malloc/Free/Memset/DeviceSum: the device pointer; Memcpy: dst
-  const void* source = nullptr;         // Memcpy
-  size_t bytes = 0;                     // Malloc/Memcpy/Memset bytes; DeviceSum: element count
-  int copyKind = 0;                     // Memcpy: cudaMemcpyKind
-  bool failed = false;                  // Malloc/Free/Memcpy/Memset/DeviceSum: the call failed
+  std::string name;                    // Launch: kernel name
+  dim3 grid, block;                    // Launch
+  std::vector<std::string> arguments;  // Launch: each argument formatted
+  bool rejected = false;               // Launch: configuration rejected, nothing ran
+  const void* pointer = nullptr;  // Malloc/Free/Memset/DeviceSum: the device pointer; Memcpy: dst
+  const void* source = nullptr;   // Memcpy
+  size_t bytes = 0;               // Malloc/Memcpy/Memset bytes; DeviceSum: element count
+  int copyKind = 0;               // Memcpy: cudaMemcpyKind
+  bool failed = false;            // Malloc/Free/Memcpy/Memset/DeviceSum: the call failed
 
-  CUDA_CPU_API std::string describe() const;  // one line, e.g. "launch k grid(2,1,1) block(1024,1,1) (0x..., 3)"
+  CUDA_CPU_API std::string describe()
+      const;  // one line, e.g. "launch k grid(2,1,1) block(1024,1,1) (0x..., 3)"
 };
 CUDA_CPU_API void startRecording();  // clears the log
 CUDA_CPU_API void stopRecording();

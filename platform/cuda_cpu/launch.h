@@ -89,9 +89,10 @@ struct Launch {
 template <class... P, class... A>
 void launch(const char* name, void (*kernel)(P...), dim3 grid, dim3 block, A&&... arguments) {
   static_assert(sizeof...(P) == sizeof...(A), "kernel launched with the wrong number of arguments");
-  const detail::Launch<P...> run{kernel, std::tuple<std::remove_cv_t<P>...>(std::forward<A>(arguments)...)};
-  const KernelThunks thunks{&run, &detail::Launch<P...>::runThread, &detail::Launch<P...>::runThreads,
-                            &detail::Launch<P...>::format};
+  const detail::Launch<P...> run{kernel,
+                                 std::tuple<std::remove_cv_t<P>...>(std::forward<A>(arguments)...)};
+  const KernelThunks thunks{&run, &detail::Launch<P...>::runThread,
+                            &detail::Launch<P...>::runThreads, &detail::Launch<P...>::format};
   execute(name, grid, block, thunks);
 }
 

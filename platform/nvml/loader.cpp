@@ -41,7 +41,8 @@ nvmlReturn_t Library::nvmlDeviceGetCount_v2(unsigned int* deviceCount) const {
   return loaded() ? count_(deviceCount) : NVML_ERROR_UNINITIALIZED;
 }
 
-nvmlReturn_t Library::nvmlDeviceGetHandleByIndex_v2(unsigned int index, nvmlDevice_t* device) const {
+nvmlReturn_t Library::nvmlDeviceGetHandleByIndex_v2(unsigned int index,
+                                                    nvmlDevice_t* device) const {
   return loaded() ? handleByIndex_(index, device) : NVML_ERROR_UNINITIALIZED;
 }
 
@@ -49,11 +50,14 @@ nvmlReturn_t Library::nvmlDeviceGetPciInfo_v3(nvmlDevice_t device, nvmlPciInfo_t
   return loaded() ? pciInfo_(device, pci) : NVML_ERROR_UNINITIALIZED;
 }
 
-nvmlReturn_t Library::nvmlDeviceGetDisplayMode(nvmlDevice_t device, nvmlEnableState_t* display) const {
+nvmlReturn_t Library::nvmlDeviceGetDisplayMode(nvmlDevice_t device,
+                                               nvmlEnableState_t* display) const {
   return loaded() ? displayMode_(device, display) : NVML_ERROR_UNINITIALIZED;
 }
 
-nvmlReturn_t Library::nvmlShutdown() const { return loaded() ? shutdown_() : NVML_ERROR_UNINITIALIZED; }
+nvmlReturn_t Library::nvmlShutdown() const {
+  return loaded() ? shutdown_() : NVML_ERROR_UNINITIALIZED;
+}
 
 const Library& library() {
   static const Library* process = new Library(PV_NVML_LIBRARY);  // kept open for the process

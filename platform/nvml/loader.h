@@ -43,8 +43,12 @@ class Library {
 const Library& library();
 
 // NVML's calls, through library().
-inline nvmlReturn_t nvmlInit_v2() { return library().nvmlInit_v2(); }
-inline nvmlReturn_t nvmlDeviceGetCount_v2(unsigned int* n) { return library().nvmlDeviceGetCount_v2(n); }
+inline nvmlReturn_t nvmlInit_v2() {
+  return library().nvmlInit_v2();
+}
+inline nvmlReturn_t nvmlDeviceGetCount_v2(unsigned int* n) {
+  return library().nvmlDeviceGetCount_v2(n);
+}
 inline nvmlReturn_t nvmlDeviceGetHandleByIndex_v2(unsigned int i, nvmlDevice_t* d) {
   return library().nvmlDeviceGetHandleByIndex_v2(i, d);
 }
@@ -54,6 +58,8 @@ inline nvmlReturn_t nvmlDeviceGetPciInfo_v3(nvmlDevice_t d, nvmlPciInfo_t* pci) 
 inline nvmlReturn_t nvmlDeviceGetDisplayMode(nvmlDevice_t d, nvmlEnableState_t* mode) {
   return library().nvmlDeviceGetDisplayMode(d, mode);
 }
-inline nvmlReturn_t nvmlShutdown() { return library().nvmlShutdown(); }
+inline nvmlReturn_t nvmlShutdown() {
+  return library().nvmlShutdown();
+}
 
 }  // namespace pv::nvml

@@ -3,40 +3,48 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace vell {
+namespace pv {
 namespace {
 
 #include "plugin/catalogue/catalogue_rows.inc"
 
 const std::unordered_map<std::string_view, const ParamRow*>& rowIndex() {
-    static const auto* index = [] {
-        auto* m = new std::unordered_map<std::string_view, const ParamRow*>();
-        for (const ParamRow& r : kRows) m->emplace(r.name, &r);
-        return m;
-    }();
-    return *index;
+  static const auto* index = [] {
+    auto* m = new std::unordered_map<std::string_view, const ParamRow*>();
+    for (const ParamRow& r : kRows) m->emplace(r.name, &r);
+    return m;
+  }();
+  return *index;
 }
 
 }  // namespace
 
-RowSpan catalogueRows() { return RowSpan{kRows, sizeof kRows / sizeof kRows[0]}; }
+RowSpan catalogueRows() {
+  return RowSpan{kRows, sizeof kRows / sizeof kRows[0]};
+}
 
 const ParamRow* findCatalogueRow(std::string_view name) {
-    const auto& index = rowIndex();
-    auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
+  const auto& index = rowIndex();
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
 }
 
 const char* kindName(ParamKind kind) {
-    switch (kind) {
-        case ParamKind::Double: return "double";
-        case ParamKind::Integer: return "integer";
-        case ParamKind::Boolean: return "boolean";
-        case ParamKind::Choice: return "choice";
-        case ParamKind::PushButton: return "push button";
-        case ParamKind::String: return "string";
-    }
-    return "unknown";
+  switch (kind) {
+    case ParamKind::Double:
+      return "double";
+    case ParamKind::Integer:
+      return "integer";
+    case ParamKind::Boolean:
+      return "boolean";
+    case ParamKind::Choice:
+      return "choice";
+    case ParamKind::PushButton:
+      return "push button";
+    case ParamKind::String:
+      return "string";
+  }
+  return "unknown";
 }
 
-}  // namespace vell
+}  // namespace pv

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vell {
+namespace pv {
 
 enum class ParamKind : unsigned char { Double, Integer, Boolean, Choice, PushButton, String };
 
@@ -17,8 +17,8 @@ enum class StringKind : unsigned char { None, FilePath, DirectoryPath };
 enum class FilePathCheck : unsigned char { HostDefault, NotRequired };
 
 struct ChoiceOption {
-    const char* text;
-    const char* hint;  // appended to the choice's hint by the host layer
+  const char* text;
+  const char* hint;  // appended to the choice's hint by the host layer
 };
 
 // Values are those the parameter ends with; the flags say which of them the
@@ -27,32 +27,32 @@ struct ChoiceOption {
 // Saved projects store values relative to these defaults, so a default that
 // lies outside its range is kept as it is.
 struct ParamRow {
-    const char* name;       // script name
-    ParamKind kind;
-    const char* label;      // nullptr: no label is set
-    const char* hint;       // nullptr: no hint is set
-    bool setsDefault;
-    double defaultValue;    // choice: option index; boolean: 0 or 1
-    bool setsRange;         // range and display range are set together
-    double min, max;
-    double displayMin, displayMax;
-    bool startsHidden;      // disabled and secret at creation
-    int pagePlace;          // 1..39 on the page "Controls", 0 when not a child
-    bool animates;          // explicitly set to animate
-    const ChoiceOption* options;
-    std::size_t optionCount;
-    const char* stringDefault;
-    StringKind stringKind;
-    FilePathCheck filePathCheck;
+  const char* name;  // script name
+  ParamKind kind;
+  const char* label;  // nullptr: no label is set
+  const char* hint;   // nullptr: no hint is set
+  bool setsDefault;
+  double defaultValue;  // choice: option index; boolean: 0 or 1
+  bool setsRange;       // range and display range are set together
+  double min, max;
+  double displayMin, displayMax;
+  bool startsHidden;  // disabled and secret at creation
+  int pagePlace;      // 1..39 on the page "Controls", 0 when not a child
+  bool animates;      // explicitly set to animate
+  const ChoiceOption* options;
+  std::size_t optionCount;
+  const char* stringDefault;
+  StringKind stringKind;
+  FilePathCheck filePathCheck;
 };
 
 struct RowSpan {
-    const ParamRow* first;
-    std::size_t count;
-    const ParamRow* begin() const { return first; }
-    const ParamRow* end() const { return first + count; }
-    std::size_t size() const { return count; }
-    const ParamRow& operator[](std::size_t i) const { return first[i]; }
+  const ParamRow* first;
+  std::size_t count;
+  const ParamRow* begin() const { return first; }
+  const ParamRow* end() const { return first + count; }
+  std::size_t size() const { return count; }
+  const ParamRow& operator[](std::size_t i) const { return first[i]; }
 };
 
 // All 537 rows, in definition order.
@@ -66,4 +66,4 @@ inline constexpr const char* kControlsPage = "Controls";
 
 const char* kindName(ParamKind kind);
 
-}  // namespace vell
+}  // namespace pv

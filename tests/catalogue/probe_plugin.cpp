@@ -10,54 +10,54 @@
 
 namespace {
 
-std::string errorOf(void (*lookup)(const vell::ParamHandles&), const vell::ParamHandles& h) {
-    try {
-        lookup(h);
-    } catch (const vell::CatalogueError& e) {
-        return e.what();
-    }
-    return "no error";
+std::string errorOf(void (*lookup)(const pv::ParamHandles&), const pv::ParamHandles& h) {
+  try {
+    lookup(h);
+  } catch (const pv::CatalogueError& e) {
+    return e.what();
+  }
+  return "no error";
 }
 
 class ProbeEffect : public OFX::ImageEffect {
-public:
-    explicit ProbeEffect(OfxImageEffectHandle handle) : OFX::ImageEffect(handle), handles_(*this) {
-        std::string report = std::to_string(handles_.size()) + " handles";
-        report += "|" + errorOf([](const vell::ParamHandles& h) { h.dbl("NoSuchParam"); }, handles_);
-        report += "|" + errorOf([](const vell::ParamHandles& h) { h.dbl("InputGamut"); }, handles_);
-        report += "|" + errorOf([](const vell::ParamHandles& h) { h.param("ClearVell"); }, handles_);
-        report += "|" + handles_.choice("InputGamut").getName();
-        report += "|" + handles_.output().getName() + "," + handles_.source().getName();
-        sendMessage(OFX::Message::eMessageMessage, "", report);
-    }
-    void render(const OFX::RenderArguments&) override {}
+ public:
+  explicit ProbeEffect(OfxImageEffectHandle handle) : OFX::ImageEffect(handle), handles_(*this) {
+    std::string report = std::to_string(handles_.size()) + " handles";
+    report += "|" + errorOf([](const pv::ParamHandles& h) { h.dbl("NoSuchParam"); }, handles_);
+    report += "|" + errorOf([](const pv::ParamHandles& h) { h.dbl("InputGamut"); }, handles_);
+    report += "|" + errorOf([](const pv::ParamHandles& h) { h.param("ClearVell"); }, handles_);
+    report += "|" + handles_.choice("InputGamut").getName();
+    report += "|" + handles_.output().getName() + "," + handles_.source().getName();
+    sendMessage(OFX::Message::eMessageMessage, "", report);
+  }
+  void render(const OFX::RenderArguments&) override {}
 
-private:
-    vell::ParamHandles handles_;
+ private:
+  pv::ParamHandles handles_;
 };
 
 class ProbeFactory : public OFX::PluginFactoryHelper<ProbeFactory> {
-public:
-    ProbeFactory() : OFX::PluginFactoryHelper<ProbeFactory>("test.catalogue.probe", 1, 0) {}
-    void describe(OFX::ImageEffectDescriptor& desc) override {
-        desc.setLabel("CatalogueProbe");
-        desc.addSupportedContext(OFX::eContextFilter);
-        desc.addSupportedContext(OFX::eContextGeneral);
-        desc.addSupportedBitDepth(OFX::eBitDepthFloat);
-    }
-    void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum) override {
-        vell::defineCatalogue(desc);
-    }
-    OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) override {
-        return new ProbeEffect(handle);
-    }
+ public:
+  ProbeFactory() : OFX::PluginFactoryHelper<ProbeFactory>("test.catalogue.probe", 1, 0) {}
+  void describe(OFX::ImageEffectDescriptor& desc) override {
+    desc.setLabel("CatalogueProbe");
+    desc.addSupportedContext(OFX::eContextFilter);
+    desc.addSupportedContext(OFX::eContextGeneral);
+    desc.addSupportedBitDepth(OFX::eBitDepthFloat);
+  }
+  void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum) override {
+    pv::defineCatalogue(desc);
+  }
+  OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) override {
+    return new ProbeEffect(handle);
+  }
 };
 
 }  // namespace
 
 namespace OFX::Plugin {
 void getPluginIDs(PluginFactoryArray& ids) {
-    static ProbeFactory factory;
-    ids.push_back(&factory);
+  static ProbeFactory factory;
+  ids.push_back(&factory);
 }
 }  // namespace OFX::Plugin

@@ -34,10 +34,18 @@ class DeviceImage {
 };
 
 // The launch shapes the pipeline uses.
-inline dim3 pixelGrid(int width, int height) { return dim3(divUp(width, 32), divUp(height, 32), 1); }
-inline dim3 pixelBlock() { return dim3(32, 32, 1); }
-inline dim3 rowGrid(int width, int height) { return dim3(divUp(width, 1024), height, 1); }
-inline dim3 rowBlock() { return dim3(1024, 1, 1); }
+inline dim3 pixelGrid(int width, int height) {
+  return dim3(divUp(width, 32), divUp(height, 32), 1);
+}
+inline dim3 pixelBlock() {
+  return dim3(32, 32, 1);
+}
+inline dim3 rowGrid(int width, int height) {
+  return dim3(divUp(width, 1024), height, 1);
+}
+inline dim3 rowBlock() {
+  return dim3(1024, 1, 1);
+}
 
 // Deterministic pseudo-random values in [lo, hi).
 inline std::vector<float> noise(std::size_t n, float lo, float hi, unsigned seed = 1) {

@@ -17,134 +17,136 @@ using nlohmann::json;
 namespace {
 
 struct CliRun {
-    int status;
-    std::string out, err;
-    json j() const { return json::parse(out); }
+  int status;
+  std::string out, err;
+  json j() const { return json::parse(out); }
 };
 
-CliRun cli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int status = runCommandLine(args, out, err);
-    return CliRun{status, out.str(), err.str()};
+CliRun cli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int status = runCommandLine(args, out, err);
+  return CliRun{status, out.str(), err.str()};
 }
 
-std::string tempPath(const std::string& name)
-{
-    return (std::filesystem::temp_directory_path() / ("pv_cli_" + std::to_string(::getpid()) + "_" + name)).string();
+std::string tempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          ("pv_cli_" + std::to_string(::getpid()) + "_" + name))
+      .string();
 }
 
-TEST(Cli, DescribePrintsTheRecordEffectClipsAndEveryParameterProperty)
-{
-    const CliRun r = cli({"describe", PV_HOST_FIXTURE_BUNDLE, "--context", "General"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const json j = r.j();
-    EXPECT_EQ(j["plugin"]["pluginIdentifier"], "test.pallisund.HostFixture");
-    EXPECT_EQ(j["plugin"]["pluginApi"], "OfxImageEffectPluginAPI");
-    EXPECT_EQ(j["context"], "OfxImageEffectContextGeneral");
-    EXPECT_EQ(j["effect"]["OfxPropLabel"], "Host Fixture");
-    EXPECT_EQ(j["effect"]["OfxImageEffectPropSupportedContexts"],
-              json::array({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
-    ASSERT_EQ(j["clips"].size(), 2u);
-    EXPECT_EQ(j["clips"][0]["name"], "Source");
-    ASSERT_EQ(j["parameters"].size(), 10u);
-    const json& gain = j["parameters"][0];
-    EXPECT_EQ(gain["name"], "Gain");
-    EXPECT_EQ(gain["type"], "OfxParamTypeDouble");
-    EXPECT_EQ(gain["properties"]["OfxParamPropMax"], 2.0);
-    EXPECT_EQ(gain["properties"]["OfxParamPropDigits"], 3);
-    EXPECT_EQ(gain["properties"]["OfxParamPropHint"], "How much");
-    EXPECT_EQ(j["parameters"][5]["properties"]["OfxParamPropDefault"], json::array({0.5, -0.5}));
+TEST(Cli, DescribePrintsTheRecordEffectClipsAndEveryParameterProperty) {
+  const CliRun r = cli({"describe", PV_HOST_FIXTURE_BUNDLE, "--context", "General"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = r.j();
+  EXPECT_EQ(j["plugin"]["pluginIdentifier"], "test.pallisund.HostFixture");
+  EXPECT_EQ(j["plugin"]["pluginApi"], "OfxImageEffectPluginAPI");
+  EXPECT_EQ(j["context"], "OfxImageEffectContextGeneral");
+  EXPECT_EQ(j["effect"]["OfxPropLabel"], "Host Fixture");
+  EXPECT_EQ(j["effect"]["OfxImageEffectPropSupportedContexts"],
+            json::array({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
+  ASSERT_EQ(j["clips"].size(), 2u);
+  EXPECT_EQ(j["clips"][0]["name"], "Source");
+  ASSERT_EQ(j["parameters"].size(), 10u);
+  const json& gain = j["parameters"][0];
+  EXPECT_EQ(gain["name"], "Gain");
+  EXPECT_EQ(gain["type"], "OfxParamTypeDouble");
+  EXPECT_EQ(gain["properties"]["OfxParamPropMax"], 2.0);
+  EXPECT_EQ(gain["properties"]["OfxParamPropDigits"], 3);
+  EXPECT_EQ(gain["properties"]["OfxParamPropHint"], "How much");
+  EXPECT_EQ(j["parameters"][5]["properties"]["OfxParamPropDefault"], json::array({0.5, -0.5}));
 }
 
-TEST(Cli, RunRendersTheChartAndReportsEverything)
-{
-    const std::string out = tempPath("out.exr");
-    const CliRun r = cli({"run", PV_HOST_FIXTURE_BUNDLE, "--chart", "33x17", "--out", out, "--set", "Gain=0.5",
-                       "--edit", "Count=6", "--edit", "Mode=C", "--press", "Ask", "--reply", "yes", "--time", "3"});
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const json j = r.j();
-    EXPECT_EQ(j["time"], 3.0);
-    EXPECT_EQ(j["identity"]["identity"], false);
-    EXPECT_EQ(j["render"]["status"], "kOfxStatOK");
-    EXPECT_EQ(j["render"]["performed"], true);
-    EXPECT_EQ(j["render"]["outputGuardIntact"], true);
-    const json& p = j["parameters"];
-    EXPECT_EQ(p["Count"]["value"], 6);
-    EXPECT_EQ(p["Gain"]["value"], 1.5);  // written by the plug-in from Count
-    EXPECT_EQ(p["Mode"]["value"], 2);
-    EXPECT_EQ(p["Mode"]["option"], "C");
-    EXPECT_EQ(p["Path"]["value"], "mode2");
-    EXPECT_EQ(p["Flag"]["value"], true);
-    EXPECT_EQ(p["Overrun"]["enabled"], false);
-    EXPECT_EQ(p["Overrun"]["secret"], true);
-    EXPECT_FALSE(p["Ask"].contains("value"));
-    // Edits and presses in command-line order, each plug-in write after it.
-    std::vector<std::string> order;
-    for (const auto& c : j["changes"]) order.push_back(c["name"].get<std::string>() + ":" + c["reason"].get<std::string>());
-    EXPECT_EQ(order, (std::vector<std::string>{"Path:OfxChangePluginEdited", "Count:OfxChangeUserEdited",
-                                               "Gain:OfxChangePluginEdited", "Mode:OfxChangeUserEdited",
-                                               "Path:OfxChangePluginEdited", "Ask:OfxChangeUserEdited",
-                                               "Flag:OfxChangePluginEdited"}));
-    bool asked = false;
-    for (const auto& m : j["messages"])
-        if (m["type"] == "OfxMessageQuestion") asked = m["reply"] == "yes";
-    EXPECT_TRUE(asked);
+TEST(Cli, RunRendersTheChartAndReportsEverything) {
+  const std::string out = tempPath("out.exr");
+  const CliRun r = cli({"run", PV_HOST_FIXTURE_BUNDLE, "--chart", "33x17", "--out", out, "--set",
+                        "Gain=0.5", "--edit", "Count=6", "--edit", "Mode=C", "--press", "Ask",
+                        "--reply", "yes", "--time", "3"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const json j = r.j();
+  EXPECT_EQ(j["time"], 3.0);
+  EXPECT_EQ(j["identity"]["identity"], false);
+  EXPECT_EQ(j["render"]["status"], "kOfxStatOK");
+  EXPECT_EQ(j["render"]["performed"], true);
+  EXPECT_EQ(j["render"]["outputGuardIntact"], true);
+  const json& p = j["parameters"];
+  EXPECT_EQ(p["Count"]["value"], 6);
+  EXPECT_EQ(p["Gain"]["value"], 1.5);  // written by the plug-in from Count
+  EXPECT_EQ(p["Mode"]["value"], 2);
+  EXPECT_EQ(p["Mode"]["option"], "C");
+  EXPECT_EQ(p["Path"]["value"], "mode2");
+  EXPECT_EQ(p["Flag"]["value"], true);
+  EXPECT_EQ(p["Overrun"]["enabled"], false);
+  EXPECT_EQ(p["Overrun"]["secret"], true);
+  EXPECT_FALSE(p["Ask"].contains("value"));
+  // Edits and presses in command-line order, each plug-in write after it.
+  std::vector<std::string> order;
+  for (const auto& c : j["changes"])
+    order.push_back(c["name"].get<std::string>() + ":" + c["reason"].get<std::string>());
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Path:OfxChangePluginEdited", "Count:OfxChangeUserEdited",
+                                      "Gain:OfxChangePluginEdited", "Mode:OfxChangeUserEdited",
+                                      "Path:OfxChangePluginEdited", "Ask:OfxChangeUserEdited",
+                                      "Flag:OfxChangePluginEdited"}));
+  bool asked = false;
+  for (const auto& m : j["messages"])
+    if (m["type"] == "OfxMessageQuestion") asked = m["reply"] == "yes";
+  EXPECT_TRUE(asked);
 
-    // The fixture copies: the file holds the chart.
-    const RgbaImage written = readImage(out);
-    std::remove(out.c_str());
-    EXPECT_EQ(written.pixels, makeChart(33, 17).pixels);
+  // The fixture copies: the file holds the chart.
+  const RgbaImage written = readImage(out);
+  std::remove(out.c_str());
+  EXPECT_EQ(written.pixels, makeChart(33, 17).pixels);
 }
 
-TEST(Cli, IdentityPassesTheSourceThroughWithoutRendering)
-{
-    const std::string in = tempPath("in.exr"), out = tempPath("id.exr");
-    writeImage(in, makeChart(8, 6));
-    const CliRun r = cli({"run", PV_HOST_FIXTURE_BUNDLE, "--in", in, "--out", out});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const json j = r.j();
-    EXPECT_EQ(j["identity"]["identity"], true);
-    EXPECT_EQ(j["identity"]["clip"], "Source");
-    EXPECT_EQ(j["render"]["performed"], false);
-    EXPECT_EQ(readImage(out).pixels, makeChart(8, 6).pixels);
-    std::remove(in.c_str());
-    std::remove(out.c_str());
+TEST(Cli, IdentityPassesTheSourceThroughWithoutRendering) {
+  const std::string in = tempPath("in.exr"), out = tempPath("id.exr");
+  writeImage(in, makeChart(8, 6));
+  const CliRun r = cli({"run", PV_HOST_FIXTURE_BUNDLE, "--in", in, "--out", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = r.j();
+  EXPECT_EQ(j["identity"]["identity"], true);
+  EXPECT_EQ(j["identity"]["clip"], "Source");
+  EXPECT_EQ(j["render"]["performed"], false);
+  EXPECT_EQ(readImage(out).pixels, makeChart(8, 6).pixels);
+  std::remove(in.c_str());
+  std::remove(out.c_str());
 }
 
-TEST(Cli, MistakesAndFailuresExitNonZeroWithAClearMessage)
-{
-    const std::string b = PV_HOST_FIXTURE_BUNDLE, out = tempPath("x.exr");
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        const char* message;
-    } cases[] = {
-        {{"run", b, "--set", "Nope=1"}, 2, "unknown parameter 'Nope'"},
-        {{"run", b, "--edit", "Count=many"}, 2, "bad value 'many' for Count"},
-        {{"run", b, "--set", "Mode=7"}, 2, "bad value '7' for Mode"},
-        {{"run", b, "--set", "Flag=maybe"}, 2, "bad value 'maybe' for Flag"},
-        {{"run", b, "--set", "Offset=1"}, 2, "expected 2 values"},
-        {{"run", b, "--set", "Ask=1"}, 2, "push button"},
-        {{"run", b, "--press", "Gain"}, 2, "not a push button"},
-        {{"run", b, "--in", "/nonexistent/in.exr", "--out", out}, 2, "/nonexistent/in.exr"},
-        {{"run", b, "--chart", "8x8", "--in", "a.exr"}, 2, "cannot be used together"},
-        {{"run", b, "--out", out}, 2, "--out needs --in or --chart"},
-        {{"run", b, "--reply", "maybe"}, 2, "yes or no"},
-        {{"run", "/nonexistent.ofx.bundle"}, 2, "/nonexistent.ofx.bundle"},
-        {{"describe", b, "--context", "Paint"}, 2, "unknown context"},
-        {{"frobnicate", b}, 2, "unknown command"},
-        {{"run", b, "--chart", "8x8", "--out", out, "--set", "Gain=0.5", "--set", "Overrun=8"}, 1,
-         "wrote past the end"},
-        {{"run", b, "--set", "Count=10"}, 1, "create instance failed: kOfxStatFailed"},
-    };
-    for (const auto& c : cases) {
-        const CliRun r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        if (c.status == 2) EXPECT_TRUE(r.out.empty()) << c.message;
+TEST(Cli, MistakesAndFailuresExitNonZeroWithAClearMessage) {
+  const std::string b = PV_HOST_FIXTURE_BUNDLE, out = tempPath("x.exr");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"run", b, "--set", "Nope=1"}, 2, "unknown parameter 'Nope'"},
+      {{"run", b, "--edit", "Count=many"}, 2, "bad value 'many' for Count"},
+      {{"run", b, "--set", "Mode=7"}, 2, "bad value '7' for Mode"},
+      {{"run", b, "--set", "Flag=maybe"}, 2, "bad value 'maybe' for Flag"},
+      {{"run", b, "--set", "Offset=1"}, 2, "expected 2 values"},
+      {{"run", b, "--set", "Ask=1"}, 2, "push button"},
+      {{"run", b, "--press", "Gain"}, 2, "not a push button"},
+      {{"run", b, "--in", "/nonexistent/in.exr", "--out", out}, 2, "/nonexistent/in.exr"},
+      {{"run", b, "--chart", "8x8", "--in", "a.exr"}, 2, "cannot be used together"},
+      {{"run", b, "--out", out}, 2, "--out needs --in or --chart"},
+      {{"run", b, "--reply", "maybe"}, 2, "yes or no"},
+      {{"run", "/nonexistent.ofx.bundle"}, 2, "/nonexistent.ofx.bundle"},
+      {{"describe", b, "--context", "Paint"}, 2, "unknown context"},
+      {{"frobnicate", b}, 2, "unknown command"},
+      {{"run", b, "--chart", "8x8", "--out", out, "--set", "Gain=0.5", "--set", "Overrun=8"},
+       1,
+       "wrote past the end"},
+      {{"run", b, "--set", "Count=10"}, 1, "create instance failed: kOfxStatFailed"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.status == 2) {
+      EXPECT_TRUE(r.out.empty()) << c.message;
     }
-    std::remove(out.c_str());
+  }
+  std::remove(out.c_str());
 }
 
 }  // namespace

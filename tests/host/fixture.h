@@ -14,23 +14,23 @@
 namespace hosttest {
 
 struct Loaded {
-    explicit Loaded(ofxhost::HostOptions options = {}) : host(options), bundle(host.load(PV_HOST_FIXTURE_BUNDLE)) {}
-    ofxhost::Plugin& plugin() { return bundle->imageEffect(); }
-    std::unique_ptr<ofxhost::Instance> instance(const std::string& context = kOfxImageEffectContextFilter)
-    {
-        return plugin().createInstance(context);
-    }
-    // The fixture's log lines, in order.
-    std::vector<std::string> log() const
-    {
-        std::vector<std::string> lines;
-        for (const auto& m : host.messages())
-            if (m.type == kOfxMessageLog) lines.push_back(m.text);
-        return lines;
-    }
+  explicit Loaded(ofxhost::HostOptions options = {})
+      : host(options), bundle(host.load(PV_HOST_FIXTURE_BUNDLE)) {}
+  ofxhost::Plugin& plugin() { return bundle->imageEffect(); }
+  std::unique_ptr<ofxhost::Instance> instance(
+      const std::string& context = kOfxImageEffectContextFilter) {
+    return plugin().createInstance(context);
+  }
+  // The fixture's log lines, in order.
+  std::vector<std::string> log() const {
+    std::vector<std::string> lines;
+    for (const auto& m : host.messages())
+      if (m.type == kOfxMessageLog) lines.push_back(m.text);
+    return lines;
+  }
 
-    ofxhost::Host host;
-    std::unique_ptr<ofxhost::Bundle> bundle;
+  ofxhost::Host host;
+  std::unique_ptr<ofxhost::Bundle> bundle;
 };
 
 }  // namespace hosttest

@@ -21,26 +21,39 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 struct CurveCase {
   int mode;
   double (*published)(double);
-  double lo, hi;  // code range whose decode is checked
+  double lo, hi;    // code range whose decode is checked
   double encodeLo;  // from here up, encoding the decoded value gives the code back
 };
 
 // Every per-channel curve, one mode each (modes sharing a curve share its
 // code); the code range starts where the curve's Lab encode clamp allows.
 const std::vector<CurveCase> kCurves = {
-    {1, ref::bt2020Decode, 0.0, 1.0, 0.0},      {2, ref::cineonDecode, 0.0, 1.0, 0.0},
-    {35, ref::cineonDecode, 0.0, 1.0, 0.0},     {3, ref::plogDecode, 0.0, 1.0, 0.0},
-    {6, ref::acesccDecode, 0.0, 1.0, 0.0},      {7, ref::acescctDecode, 0.0, 1.0, 0.0},
-    {10, ref::nlogDecode, 0.01, 1.0, 0.01},      {11, ref::logc3Decode, 0.0, 1.0, 0.0},
-    {12, ref::log3g10Decode, -0.01, 1.0, -0.01},  {13, ref::flog2Decode, 0.0, 1.0, 0.0},
-    {14, ref::tlogDecode, 0.0, 1.0, 0.0},       {15, ref::slog3Decode, 0.0, 1.0, 0.0},
-    {19, ref::vlogDecode, 0.0, 1.0, 0.0},       {20, ref::clogDecode, 0.0, 1.0, 0.0},
-    {22, ref::clog2Decode, 0.0, 1.0, 0.0},      {24, ref::clog3Decode, 0.0, 1.0, 0.0},
-    {26, ref::dlogDecode, 0.0, 1.0, 0.0},       {27, ref::srgbDecode, 0.0, 1.0, 0.0},
-    {28, ref::flogDecode, 0.0, 1.0, 0.0},       {31, ref::gamma26Decode, 0.0, 1.0, 0.0},
-    {34, ref::gamma24Decode, 0.0, 1.0, 0.0},    {40, ref::protuneDecode, 0.0, 1.0, 0.0},
-    {44, ref::hlgDecode, 0.0, 1.0, 0.0},        {45, ref::davinciDecode, 0.0, 1.0, 0.0},
-    {46, ref::dcdmDecode, 0.0, 1.0, 0.0},       {47, ref::logc4Decode, -0.05, 1.0, -0.0003},
+    {1, ref::bt2020Decode, 0.0, 1.0, 0.0},
+    {2, ref::cineonDecode, 0.0, 1.0, 0.0},
+    {35, ref::cineonDecode, 0.0, 1.0, 0.0},
+    {3, ref::plogDecode, 0.0, 1.0, 0.0},
+    {6, ref::acesccDecode, 0.0, 1.0, 0.0},
+    {7, ref::acescctDecode, 0.0, 1.0, 0.0},
+    {10, ref::nlogDecode, 0.01, 1.0, 0.01},
+    {11, ref::logc3Decode, 0.0, 1.0, 0.0},
+    {12, ref::log3g10Decode, -0.01, 1.0, -0.01},
+    {13, ref::flog2Decode, 0.0, 1.0, 0.0},
+    {14, ref::tlogDecode, 0.0, 1.0, 0.0},
+    {15, ref::slog3Decode, 0.0, 1.0, 0.0},
+    {19, ref::vlogDecode, 0.0, 1.0, 0.0},
+    {20, ref::clogDecode, 0.0, 1.0, 0.0},
+    {22, ref::clog2Decode, 0.0, 1.0, 0.0},
+    {24, ref::clog3Decode, 0.0, 1.0, 0.0},
+    {26, ref::dlogDecode, 0.0, 1.0, 0.0},
+    {27, ref::srgbDecode, 0.0, 1.0, 0.0},
+    {28, ref::flogDecode, 0.0, 1.0, 0.0},
+    {31, ref::gamma26Decode, 0.0, 1.0, 0.0},
+    {34, ref::gamma24Decode, 0.0, 1.0, 0.0},
+    {40, ref::protuneDecode, 0.0, 1.0, 0.0},
+    {44, ref::hlgDecode, 0.0, 1.0, 0.0},
+    {45, ref::davinciDecode, 0.0, 1.0, 0.0},
+    {46, ref::dcdmDecode, 0.0, 1.0, 0.0},
+    {47, ref::logc4Decode, -0.05, 1.0, -0.0003},
     {48, ref::bmdFilm5Decode, 0.0925, 1.0, 0.0925},
 };
 
@@ -57,10 +70,12 @@ TEST(Curves, DecodeAndEncodeMatchThePublishedFormulas) {
       // Three different codes per pixel, so a channel mix-up shows.
       const double x[3] = {c.lo + (c.hi - c.lo) * i / 40.0, c.lo + (c.hi - c.lo) * (40 - i) / 40.0,
                            c.lo + (c.hi - c.lo) * ((i * 7) % 41) / 40.0};
-      float r = static_cast<float>(x[0]), g = static_cast<float>(x[1]), b = static_cast<float>(x[2]);
+      float r = static_cast<float>(x[0]), g = static_cast<float>(x[1]),
+            b = static_cast<float>(x[2]);
       pv::decodeColorSpace(c.mode, r, g, b, kLabRoute);
       const float decoded[3] = {r, g, b};
-      for (int k = 0; k < 3; ++k) expectDecoded(c.published(x[k]), decoded[k], "decode", c.mode, x[k]);
+      for (int k = 0; k < 3; ++k)
+        expectDecoded(c.published(x[k]), decoded[k], "decode", c.mode, x[k]);
 
       // Encode: the code of the published linear value is the code itself.
       float e[3];
@@ -147,9 +162,10 @@ TEST(Curves, ACESproxyEncodesOntoTheTwelveBitGrid) {
     float linear;
     double code;
   } cases[] = {
-      {pv::decodeCurve(kCurveACESproxy, 0.5f, kLabRoute), 2048.0 / 4095.0},  // 0.5 rounds to CV 2048
-      {1e-4f, 0.0625152662},                                                 // below the grid's floor
-      {1e4f, 3760.0 / 4095.0},                                               // CV clamped at 3760
+      {pv::decodeCurve(kCurveACESproxy, 0.5f, kLabRoute),
+       2048.0 / 4095.0},        // 0.5 rounds to CV 2048
+      {1e-4f, 0.0625152662},    // below the grid's floor
+      {1e4f, 3760.0 / 4095.0},  // CV clamped at 3760
   };
   for (const auto& c : cases) {
     float r = c.linear, g = c.linear, b = c.linear;
@@ -232,7 +248,8 @@ TEST(Curves, PQExtremesStayFinite) {
   const struct {
     float r, g, b;
   } linear[] = {
-      {-1.0f, -1.0f, -1.0f}, {-0.5f, 0.2f, 0.2f}, {2.0f, -0.5f, 0.1f}, {kInf, 1.0f, 1.0f}, {1e30f, 1e30f, 1e30f},
+      {-1.0f, -1.0f, -1.0f}, {-0.5f, 0.2f, 0.2f},   {2.0f, -0.5f, 0.1f},
+      {kInf, 1.0f, 1.0f},    {1e30f, 1e30f, 1e30f},
   };
   for (const auto& v : linear) {
     float r = v.r, g = v.g, b = v.b;
@@ -240,7 +257,9 @@ TEST(Curves, PQExtremesStayFinite) {
     for (float c : {r, g, b}) {
       EXPECT_TRUE(c >= 0.0f && c <= 1.0f) << v.r << " " << v.g << " " << v.b << " -> " << c;
     }
-    if (v.r + v.g + v.b < 0.0f) EXPECT_EQ(r, black);  // negative luminance is black
+    if (v.r + v.g + v.b < 0.0f) {
+      EXPECT_EQ(r, black);
+    }  // negative luminance is black
   }
 }
 
@@ -260,7 +279,9 @@ TEST(Curves, FilmEncodeClampsNaNAndInfinities) {
       float top = kInf, h = hi, unused = 0.0f;
       pv::encodeColorSpace(mode, top, h, unused, kFilmRoute);
       EXPECT_TRUE(std::isfinite(top)) << mode;
-      if (mode != 42 && mode != 43) EXPECT_EQ(top, h) << mode;
+      if (mode != 42 && mode != 43) {
+        EXPECT_EQ(top, h) << mode;
+      }
     }
   }
 }

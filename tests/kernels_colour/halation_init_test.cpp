@@ -31,18 +31,21 @@ Buffers run(const std::vector<float>& pixels, int width, int height, int mode) {
   std::vector<float> io(pixels);
   io.resize(n, kSentinel);
   pvtest::DeviceImage dIo(io), dOrig(std::vector<float>(n, kSentinel));
-  PV_LAUNCH(halation_init, pvtest::pixelGrid(width, height), pvtest::pixelBlock(), dIo.get(), dOrig.get(), width,
-            height, 4, mode);
+  PV_LAUNCH(halation_init, pvtest::pixelGrid(width, height), pvtest::pixelBlock(), dIo.get(),
+            dOrig.get(), width, height, 4, mode);
   cudaDeviceSynchronize();
   return {dIo.read(), dOrig.read()};
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // 33 x 2 pixels (a partial block at the right edge), with awkward values:
 // NaN, infinities, negatives, values far above any range.
 std::vector<float> awkwardImage() {
-  const float values[] = {0.0f, 0.18f, 0.391f, 0.5f, 1.0f, 1.2f, -0.25f, 500.0f, kNaN, kInf, -kInf, 0.0929f, 3e38f};
+  const float values[] = {0.0f,   0.18f, 0.391f, 0.5f,  1.0f,    1.2f, -0.25f,
+                          500.0f, kNaN,  kInf,   -kInf, 0.0929f, 3e38f};
   std::vector<float> px;
   for (int i = 0; i < 33 * 2; ++i) {
     px.push_back(values[i % 13]);
@@ -90,7 +93,8 @@ TEST(HalationInit, ConvertsToTheFilmWorkingSpace) {
   };
   for (const Case& c : cases) {
     const Buffers out = run({c.in[0], c.in[1], c.in[2], 1.0f}, 1, 1, c.mode);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out.io[k], c.expected[k], c.tol) << c.what << " channel " << k;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(out.io[k], c.expected[k], c.tol) << c.what << " channel " << k;
   }
 }
 

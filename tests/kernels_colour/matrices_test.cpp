@@ -21,18 +21,22 @@ Mat mul(const Mat& a, const Mat& b) {
 }
 
 Mat inv(const Mat& m) {
-  const double c0 = m[4] * m[8] - m[5] * m[7], c1 = m[5] * m[6] - m[3] * m[8], c2 = m[3] * m[7] - m[4] * m[6];
+  const double c0 = m[4] * m[8] - m[5] * m[7], c1 = m[5] * m[6] - m[3] * m[8],
+               c2 = m[3] * m[7] - m[4] * m[6];
   const double d = m[0] * c0 + m[1] * c1 + m[2] * c2;
   return {c0 / d, (m[2] * m[7] - m[1] * m[8]) / d, (m[1] * m[5] - m[2] * m[4]) / d,
           c1 / d, (m[0] * m[8] - m[2] * m[6]) / d, (m[2] * m[3] - m[0] * m[5]) / d,
           c2 / d, (m[1] * m[6] - m[0] * m[7]) / d, (m[0] * m[4] - m[1] * m[3]) / d};
 }
 
-std::array<double, 3> whiteOf(double x, double y) { return {x / y, 1.0, (1.0 - x - y) / y}; }
+std::array<double, 3> whiteOf(double x, double y) {
+  return {x / y, 1.0, (1.0 - x - y) / y};
+}
 
 // Normalised primary matrix: RGB (1, 1, 1) -> the white with Y = 1.
 Mat npm(const double (&p)[8]) {
-  const Mat P = {p[0], p[2], p[4], p[1], p[3], p[5], 1 - p[0] - p[1], 1 - p[2] - p[3], 1 - p[4] - p[5]};
+  const Mat P = {p[0],           p[2], p[4], p[1], p[3], p[5], 1 - p[0] - p[1], 1 - p[2] - p[3],
+                 1 - p[4] - p[5]};
   const auto w = whiteOf(p[6], p[7]);
   const Mat Pi = inv(P);
   double s[3];
@@ -49,8 +53,10 @@ Mat bradford(double xs, double ys, double xd, double yd) {
   const auto s = whiteOf(xs, ys), d = whiteOf(xd, yd);
   Mat diag{};
   for (int i = 0; i < 3; ++i) {
-    const double cs = kBradford[3 * i] * s[0] + kBradford[3 * i + 1] * s[1] + kBradford[3 * i + 2] * s[2];
-    const double cd = kBradford[3 * i] * d[0] + kBradford[3 * i + 1] * d[1] + kBradford[3 * i + 2] * d[2];
+    const double cs =
+        kBradford[3 * i] * s[0] + kBradford[3 * i + 1] * s[1] + kBradford[3 * i + 2] * s[2];
+    const double cd =
+        kBradford[3 * i] * d[0] + kBradford[3 * i + 1] * d[1] + kBradford[3 * i + 2] * d[2];
     diag[4 * i] = cd / cs;
   }
   return mul(inv(kBradford), mul(diag, kBradford));
@@ -80,19 +86,40 @@ TEST(GamutMatrices, ForwardMatricesFollowFromTheirPrimaries) {
       {"AP0", kGamutAp0, {0.7347, 0.2653, 0.0, 1.0, 0.0001, -0.077, kACESx, kACESy}, 2e-6},
       {"AP1", kGamutAp1, {0.713, 0.293, 0.165, 0.830, 0.128, 0.044, kACESx, kACESy}, 2e-6},
       {"Rec.2020", kGamutRec2020, {0.708, 0.292, 0.170, 0.797, 0.131, 0.046, kD65x, kD65y}, 2e-6},
-      {"ARRI Wide Gamut 3", kGamutAwg3, {0.6840, 0.3130, 0.2210, 0.8480, 0.0861, -0.1020, kD65x, kD65y}, 2e-6},
-      {"REDWideGamutRGB", kGamutRwg, {0.780308, 0.304253, 0.121595, 1.493994, 0.095612, -0.084589, kD65x, kD65y}, 2e-6},
-      {"E-Gamut", kGamutEgamut, {0.8000, 0.3177, 0.1800, 0.9000, 0.0650, -0.0805, kD65x, kD65y}, 2e-6},
+      {"ARRI Wide Gamut 3",
+       kGamutAwg3,
+       {0.6840, 0.3130, 0.2210, 0.8480, 0.0861, -0.1020, kD65x, kD65y},
+       2e-6},
+      {"REDWideGamutRGB",
+       kGamutRwg,
+       {0.780308, 0.304253, 0.121595, 1.493994, 0.095612, -0.084589, kD65x, kD65y},
+       2e-6},
+      {"E-Gamut",
+       kGamutEgamut,
+       {0.8000, 0.3177, 0.1800, 0.9000, 0.0650, -0.0805, kD65x, kD65y},
+       2e-6},
       {"S-Gamut3", kGamutSgamut3, {0.730, 0.280, 0.140, 0.855, 0.100, -0.050, kD65x, kD65y}, 2e-6},
-      {"S-Gamut3.Cine", kGamutSgamut3Cine, {0.766, 0.275, 0.225, 0.800, 0.089, -0.087, kD65x, kD65y}, 2e-4},
+      {"S-Gamut3.Cine",
+       kGamutSgamut3Cine,
+       {0.766, 0.275, 0.225, 0.800, 0.089, -0.087, kD65x, kD65y},
+       2e-4},
       {"V-Gamut", kGamutVgamut, {0.730, 0.280, 0.165, 0.840, 0.100, -0.030, kD65x, kD65y}, 2e-6},
       {"D-Gamut", kGamutDgamut, {0.71, 0.31, 0.21, 0.88, 0.09, -0.08, kD65x, kD65y}, 2e-4},
       {"P3-D60", kGamutP3d60, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, kACESx, kACESy}, 1e-3},
       {"P3-D65", kGamutP3d65, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, kD65x, kD65y}, 2e-6},
       {"P3-DCI", kGamutP3dci, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.314, 0.351}, 2e-6},
-      {"DaVinci Wide Gamut", kGamutDwg, {0.8000, 0.3130, 0.1682, 0.9877, 0.0790, -0.1155, kD65x, kD65y}, 2e-6},
-      {"ARRI Wide Gamut 4", kGamutAwg4, {0.7347, 0.2653, 0.1424, 0.8576, 0.0991, -0.0308, kD65x, kD65y}, 2e-6},
-      {"Blackmagic Wide Gamut", kGamutBmdwg, {0.7177, 0.3171, 0.2280, 0.8616, 0.1006, -0.0820, kD65x, kD65y}, 3e-4},
+      {"DaVinci Wide Gamut",
+       kGamutDwg,
+       {0.8000, 0.3130, 0.1682, 0.9877, 0.0790, -0.1155, kD65x, kD65y},
+       2e-6},
+      {"ARRI Wide Gamut 4",
+       kGamutAwg4,
+       {0.7347, 0.2653, 0.1424, 0.8576, 0.0991, -0.0308, kD65x, kD65y},
+       2e-6},
+      {"Blackmagic Wide Gamut",
+       kGamutBmdwg,
+       {0.7177, 0.3171, 0.2280, 0.8616, 0.1006, -0.0820, kD65x, kD65y},
+       3e-4},
   };
   for (const PrimariesCase& c : cases) {
     const Mat forward = npm(c.pri);
@@ -101,21 +128,23 @@ TEST(GamutMatrices, ForwardMatricesFollowFromTheirPrimaries) {
     // published inverses of AP0, S-Gamut3.Cine and AWG4 (to their rounding).
     const float* f = GAMUT_MATRICES[c.gamut][kLabForward];
     const Mat stored = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
-    expectMatrix(GAMUT_MATRICES[c.gamut][kLabInverse], inv(stored), c.gamut == kGamutSgamut3Cine ? 2e-4 : 2e-6,
-                 c.name);
+    expectMatrix(GAMUT_MATRICES[c.gamut][kLabInverse], inv(stored),
+                 c.gamut == kGamutSgamut3Cine ? 2e-4 : 2e-6, c.name);
   }
 }
 
 // Every D65 gamut maps RGB white to the D65 white (rows sum to its XYZ).
 TEST(GamutMatrices, D65GamutsMapWhiteToD65) {
   const auto d65 = whiteOf(kD65x, kD65y);
-  for (int g : {kGamutRec709, kGamutRec2020, kGamutAwg3, kGamutRwg, kGamutEgamut, kGamutSgamut3, kGamutVgamut,
-                kGamutDgamut, kGamutP3d65, kGamutProtuneNative, kGamutDwg, kGamutAwg4, kGamutBmdwg}) {
+  for (int g : {kGamutRec709, kGamutRec2020, kGamutAwg3, kGamutRwg, kGamutEgamut, kGamutSgamut3,
+                kGamutVgamut, kGamutDgamut, kGamutP3d65, kGamutProtuneNative, kGamutDwg, kGamutAwg4,
+                kGamutBmdwg}) {
     // The 4-decimal D-Gamut and the published Blackmagic matrices miss the
     // white by up to 2.6e-4 in Z.
     const double tol = (g == kGamutDgamut || g == kGamutBmdwg) ? 3e-4 : 1e-5;
     const float* m = GAMUT_MATRICES[g][kLabForward];
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(m[3 * i] + m[3 * i + 1] + m[3 * i + 2], d65[i], tol) << g;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(m[3 * i] + m[3 * i + 1] + m[3 * i + 2], d65[i], tol) << g;
   }
 }
 
@@ -123,10 +152,12 @@ TEST(GamutMatrices, D65GamutsMapWhiteToD65) {
 // white in, ACES white out.
 TEST(GamutMatrices, AcesWhiteCameraMatricesMapWhiteToTheAcesWhite) {
   const auto aces = whiteOf(kACESx, kACESy);
-  for (int g : {kGamutVeniceSgamut3, kGamutVeniceSgamut3Cine, kGamutCinemaDaylight, kGamutCinemaTungsten,
-                kGamutRedcolor2, kGamutRedcolor3, kGamutRedcolor4, kGamutDragoncolor, kGamutDragoncolor2}) {
+  for (int g :
+       {kGamutVeniceSgamut3, kGamutVeniceSgamut3Cine, kGamutCinemaDaylight, kGamutCinemaTungsten,
+        kGamutRedcolor2, kGamutRedcolor3, kGamutRedcolor4, kGamutDragoncolor, kGamutDragoncolor2}) {
     const float* m = GAMUT_MATRICES[g][kLabForward];
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(m[3 * i] + m[3 * i + 1] + m[3 * i + 2], aces[i], 2e-6) << g;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(m[3 * i] + m[3 * i + 1] + m[3 * i + 2], aces[i], 2e-6) << g;
   }
 }
 
@@ -140,17 +171,19 @@ TEST(GamutMatrices, FilmMatricesAdaptToD65) {
     const float* i = GAMUT_MATRICES[g][kLabInverse];
     const Mat fwd = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
     const Mat back = {i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]};
-    const bool aces = g == kGamutAp0 || g == kGamutAp1 || g == kGamutVeniceSgamut3 || g == kGamutVeniceSgamut3Cine ||
-                      g == kGamutCinemaDaylight || g == kGamutCinemaTungsten || g == kGamutRedcolor2 ||
-                      g == kGamutRedcolor3 || g == kGamutRedcolor4 || g == kGamutDragoncolor ||
-                      g == kGamutDragoncolor2;
+    const bool aces = g == kGamutAp0 || g == kGamutAp1 || g == kGamutVeniceSgamut3 ||
+                      g == kGamutVeniceSgamut3Cine || g == kGamutCinemaDaylight ||
+                      g == kGamutCinemaTungsten || g == kGamutRedcolor2 || g == kGamutRedcolor3 ||
+                      g == kGamutRedcolor4 || g == kGamutDragoncolor || g == kGamutDragoncolor2;
     if (aces) {
       expectMatrix(GAMUT_MATRICES[g][kFilmForward], mul(toD65, fwd), 5e-6, "film forward");
       expectMatrix(GAMUT_MATRICES[g][kFilmInverse], mul(back, fromD65), 5e-6, "film inverse");
     } else if (g == kGamutXyzE) {
       // The stored equal-energy adaptation is given to about five digits.
-      expectMatrix(GAMUT_MATRICES[g][kFilmForward], bradford(1.0 / 3, 1.0 / 3, kD65x, kD65y), 3e-4, "E to D65");
-      expectMatrix(GAMUT_MATRICES[g][kFilmInverse], bradford(kD65x, kD65y, 1.0 / 3, 1.0 / 3), 3e-4, "D65 to E");
+      expectMatrix(GAMUT_MATRICES[g][kFilmForward], bradford(1.0 / 3, 1.0 / 3, kD65x, kD65y), 3e-4,
+                   "E to D65");
+      expectMatrix(GAMUT_MATRICES[g][kFilmInverse], bradford(kD65x, kD65y, 1.0 / 3, 1.0 / 3), 3e-4,
+                   "D65 to E");
     } else {
       for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(GAMUT_MATRICES[g][kFilmForward][k], f[k]) << g;
@@ -162,7 +195,8 @@ TEST(GamutMatrices, FilmMatricesAdaptToD65) {
 
 TEST(GamutMatrices, WorkingSpacePairIsMutuallyInverse) {
   const float* a = AWG4_TO_XYZ;
-  expectMatrix(XYZ_TO_AWG4, inv({a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]}), 2e-6, "XYZ to AWG4");
+  expectMatrix(XYZ_TO_AWG4, inv({a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]}), 2e-6,
+               "XYZ to AWG4");
   float x = 0.3f, y = 0.7f, z = 1.2f;
   pv::applyMatrix(XYZ_TO_AWG4, x, y, z);
   pv::applyMatrix(AWG4_TO_XYZ, x, y, z);
@@ -176,7 +210,8 @@ TEST(GamutMatrices, WhiteMapsToTheGamutsWhiteOnTheLabRoute) {
   const struct {
     int mode;
     double x, y;
-  } cases[] = {{15, kD65x, kD65y}, {17, kACESx, kACESy}, {20, kACESx, kACESy}, {35, kACESx, kACESy}};
+  } cases[] = {
+      {15, kD65x, kD65y}, {17, kACESx, kACESy}, {20, kACESx, kACESy}, {35, kACESx, kACESy}};
   for (const auto& c : cases) {
     float r = 1.0f, g = 1.0f, b = 1.0f;
     pv::applyGamutMatrix(pv::colourModeInfo(c.mode).gamut, kLabForward, r, g, b);
@@ -197,7 +232,8 @@ TEST(GamutMatrices, FilmRouteTakesEveryWhiteToNeutral) {
     float r, g, b;
     pv::colorSpaceToAWG4(mode, pixel, r, g, b);
     ASSERT_GT(g, 0.0f) << mode;
-    const double tol = mode == 31 ? 1.2e-3 : 6e-4;  // the P3-D60 matrix's Z row misses its white by 8e-4
+    const double tol =
+        mode == 31 ? 1.2e-3 : 6e-4;  // the P3-D60 matrix's Z row misses its white by 8e-4
     EXPECT_NEAR(r / g, 1.0, tol) << "mode " << mode;
     EXPECT_NEAR(b / g, 1.0, tol) << "mode " << mode;
   }
@@ -206,7 +242,9 @@ TEST(GamutMatrices, FilmRouteTakesEveryWhiteToNeutral) {
 TEST(DeviceTables, PrimariesTablesGiveTheirMatricesAndAdaptations) {
   float m[9];
   pv::rgbToXYZFromPrimaries(AWG4_PRI, m);
-  expectMatrix(m, {0.704858303, 0.129760295, 0.115837313, 0.254524171, 0.781477749, -0.0360019095, 0, 0, 1.0890578},
+  expectMatrix(m,
+               {0.704858303, 0.129760295, 0.115837313, 0.254524171, 0.781477749, -0.0360019095, 0,
+                0, 1.0890578},
                2e-6, "AWG4 from its table");
 
   pv::bradfordFromTo(P3D65_PRI, P3D65_PRI, m);
@@ -220,7 +258,8 @@ TEST(DeviceTables, PrimariesTablesGiveTheirMatricesAndAdaptations) {
 
 TEST(DeviceTables, AdxMatricesKeepNeutralsNeutral) {
   for (const float* t : {CDD_TO_CID, EXP_TO_ACES}) {
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(t[j] + t[3 + j] + t[6 + j], 1.0, 2e-5);  // published to five decimals
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(t[j] + t[3 + j] + t[6 + j], 1.0, 2e-5);  // published to five decimals
   }
 }
 

@@ -98,8 +98,8 @@ TEST(OcioReference, AcesToD65Matrices) {
 // of that channel's linear value, is one column of it.
 TEST(OcioReference, AcesWhiteCameraMatrices) {
   // AP0 -> XYZ (ACES white) from the AP0 primaries (SMPTE ST 2065-1).
-  const double ap0ToXyz[9] = {0.9525523959, 0.0, 0.0000936786, 0.3439664498, 0.7281660966,
-                              -0.0721325464, 0.0, 0.0, 1.0088251844};
+  const double ap0ToXyz[9] = {0.9525523959,  0.0, 0.0000936786, 0.3439664498, 0.7281660966,
+                              -0.0721325464, 0.0, 0.0,          1.0088251844};
   const struct {
     const char* style;
     int gamut;
@@ -107,7 +107,8 @@ TEST(OcioReference, AcesWhiteCameraMatrices) {
     double scale;
   } cases[] = {
       {"SONY_SLOG3-SGAMUT3-VENICE_to_ACES2065-1", kGamutVeniceSgamut3, ref::slog3Decode, 1.0},
-      {"SONY_SLOG3-SGAMUT3.CINE-VENICE_to_ACES2065-1", kGamutVeniceSgamut3Cine, ref::slog3Decode, 1.0},
+      {"SONY_SLOG3-SGAMUT3.CINE-VENICE_to_ACES2065-1", kGamutVeniceSgamut3Cine, ref::slog3Decode,
+       1.0},
       {"CANON_CLOG2-CGAMUT_to_ACES2065-1", kGamutCinemaDaylight, ref::clog2Decode, kCanon},
   };
   const float lo = 0.4f, hi = 0.6f;
@@ -124,7 +125,8 @@ TEST(OcioReference, AcesWhiteCameraMatrices) {
       double ap0[3];
       for (int i = 0; i < 3; ++i) ap0[i] = c.scale * (moved[i] - base[i]) / step;
       for (int i = 0; i < 3; ++i) {
-        const double xyz = ap0ToXyz[3 * i] * ap0[0] + ap0ToXyz[3 * i + 1] * ap0[1] + ap0ToXyz[3 * i + 2] * ap0[2];
+        const double xyz =
+            ap0ToXyz[3 * i] * ap0[0] + ap0ToXyz[3 * i + 1] * ap0[1] + ap0ToXyz[3 * i + 2] * ap0[2];
         EXPECT_NEAR(stored[3 * i + k], xyz, 1e-5) << c.style << " row " << i << " column " << k;
       }
     }
@@ -137,8 +139,8 @@ TEST(OcioReference, AcesWhiteCameraMatrices) {
 // compared (the two clamp out-of-gamut colours differently).
 TEST(OcioReference, FilmRouteDisplayEncodes) {
   // ARRI's AWG4 -> XYZ.
-  const double awg4ToXyz[9] = {0.704858303, 0.129760295, 0.115837313, 0.254524171, 0.781477749,
-                               -0.0360019095, 0.0, 0.0, 1.0890578};
+  const double awg4ToXyz[9] = {0.704858303,   0.129760295, 0.115837313, 0.254524171, 0.781477749,
+                               -0.0360019095, 0.0,         0.0,         1.0890578};
   const struct {
     const char* style;
     int mode;
@@ -168,7 +170,8 @@ TEST(OcioReference, FilmRouteDisplayEncodes) {
           pv::awg4ToColorSpace(c.mode, code[0], code[1], code[2]);
           for (int i = 0; i < 3; ++i) {
             if (!(expected[i] > 0.001f && expected[i] < 0.999f)) continue;
-            EXPECT_NEAR(code[i], expected[i], c.tol) << c.style << " AWG4 " << r << " " << g << " " << b;
+            EXPECT_NEAR(code[i], expected[i], c.tol)
+                << c.style << " AWG4 " << r << " " << g << " " << b;
             ++compared;
           }
         }

@@ -24,18 +24,26 @@ struct Range {
   float lo, hi;
 };
 
-bool isSceneLinear(int mode) { return mode == 0 || mode == 4 || mode == 5 || mode == 30; }
+bool isSceneLinear(int mode) {
+  return mode == 0 || mode == 4 || mode == 5 || mode == 30;
+}
 
 // The Lab route's code range whose decode survives the encode's clamp.
 Range labRange(int mode) {
   if (isSceneLinear(mode)) return {-1.0f, 469.8f};
   switch (mode) {
-    case 8: return {256.0f / 4095.0f, 3760.0f / 4095.0f};  // ACESproxy's legal codes
-    case 10: return {0.01f, 1.0f};    // N-Log code 0 passes unchanged (linear 0 is code 0.124)
-    case 12: return {-0.01f, 1.0f};   // Log3G10's bound is the decode of code -0.01
-    case 44: return {-0.2f, 1.4f};    // HLG: sub-black codes and up to the code of linear 12
-    case 48: return {0.0925f, 1.0f};  // BMD Film: below, linear is negative and clamps to 0
-    default: return {0.0f, 1.0f};
+    case 8:
+      return {256.0f / 4095.0f, 3760.0f / 4095.0f};  // ACESproxy's legal codes
+    case 10:
+      return {0.01f, 1.0f};  // N-Log code 0 passes unchanged (linear 0 is code 0.124)
+    case 12:
+      return {-0.01f, 1.0f};  // Log3G10's bound is the decode of code -0.01
+    case 44:
+      return {-0.2f, 1.4f};  // HLG: sub-black codes and up to the code of linear 12
+    case 48:
+      return {0.0925f, 1.0f};  // BMD Film: below, linear is negative and clamps to 0
+    default:
+      return {0.0f, 1.0f};
   }
 }
 
@@ -51,19 +59,28 @@ Range filmRange(int mode) {
 
 double greyTolerance(int mode) {
   switch (mode) {
-    case 8: return 0.5 / 4095.0 + 1e-6;  // ACESproxy comes back on its 12-bit grid
-    case 16: return 2e-5;                // S-Gamut3.Cine's published inverse is not exact
-    case 29: return 4e-6;                // the BT.2020 encode uses the exact alpha, the decode 1.0993
-    case 42: case 43: return 1e-5;       // the PQ curve's 78th power
-    default: return 2e-6;
+    case 8:
+      return 0.5 / 4095.0 + 1e-6;  // ACESproxy comes back on its 12-bit grid
+    case 16:
+      return 2e-5;  // S-Gamut3.Cine's published inverse is not exact
+    case 29:
+      return 4e-6;  // the BT.2020 encode uses the exact alpha, the decode 1.0993
+    case 42:
+    case 43:
+      return 1e-5;  // the PQ curve's 78th power
+    default:
+      return 2e-6;
   }
 }
 
 double colourTolerance(int mode) {
   switch (mode) {
-    case 8: return 2e-3;   // 12-bit grid: half a step is 0.17 % of linear
-    case 16: return 2e-4;  // S-Gamut3.Cine's published inverse differs from its forward by 1.2e-4
-    default: return 1e-5;
+    case 8:
+      return 2e-3;  // 12-bit grid: half a step is 0.17 % of linear
+    case 16:
+      return 2e-4;  // S-Gamut3.Cine's published inverse differs from its forward by 1.2e-4
+    default:
+      return 1e-5;
   }
 }
 
@@ -96,7 +113,8 @@ void checkMode(int mode, int route) {
     const float x = range.lo + (range.hi - range.lo) * i / 16.0f;
     float v[3] = {x, x, x};
     roundTrip(mode, route, v);
-    for (float c : v) EXPECT_NEAR(c, x, greyTolerance(mode) * std::max(1.0f, std::fabs(x))) << "mode " << mode;
+    for (float c : v)
+      EXPECT_NEAR(c, x, greyTolerance(mode) * std::max(1.0f, std::fabs(x))) << "mode " << mode;
   }
   for (int i = 0; i <= kSteps; ++i)  // every combination of five levels: saturated colours
     for (int j = 0; j <= kSteps; ++j)
@@ -112,7 +130,8 @@ void checkMode(int mode, int route) {
         const float scale = std::max({1.0f, std::fabs(a[0]), std::fabs(a[1]), std::fabs(a[2])});
         for (int c = 0; c < 3; ++c) {
           EXPECT_NEAR(out[c], a[c], colourTolerance(mode) * scale)
-              << "mode " << mode << " codes " << in[0] << " " << in[1] << " " << in[2] << " channel " << c;
+              << "mode " << mode << " codes " << in[0] << " " << in[1] << " " << in[2]
+              << " channel " << c;
         }
       }
 }

@@ -45,7 +45,8 @@ std::vector<double> gaussian1d(const std::vector<double>& x, double sigma) {
 std::vector<double> gaussian2d(const std::vector<double>& p, int w, int h, double sigma) {
   std::vector<double> tmp(p.size()), out(p.size());
   for (int y = 0; y < h; ++y) {
-    const auto row = gaussian1d(std::vector<double>(p.begin() + y * w, p.begin() + (y + 1) * w), sigma);
+    const auto row =
+        gaussian1d(std::vector<double>(p.begin() + y * w, p.begin() + (y + 1) * w), sigma);
     std::copy(row.begin(), row.end(), tmp.begin() + y * w);
   }
   for (int x = 0; x < w; ++x) {
@@ -63,7 +64,8 @@ TEST(SeparableBlur, ConstantImageStaysConstant) {
   };
   for (const Size s : {Size{33, 17}, Size{1, 1}, Size{1000, 3}}) {
     for (float sigma : {0.4f, 3.2f, 12.8f}) {
-      const auto out = blurChannel(std::vector<float>(static_cast<size_t>(s.w * s.h) * 4, 0.7f), s.w, s.h, 1, sigma);
+      const auto out = blurChannel(std::vector<float>(static_cast<size_t>(s.w * s.h) * 4, 0.7f),
+                                   s.w, s.h, 1, sigma);
       // Wide sigmas put the recursion's poles near 1, so rounding builds up
       // a little more there.
       for (size_t i = 1; i < out.size(); i += 4) {
@@ -79,7 +81,9 @@ TEST(SeparableBlur, WritesOnlyItsChannelAndReadsTheSourceOnly) {
   // In place: channels 0, 1 and 3 stay bit-identical.
   const auto out = blurChannel(img, w, h, 2, 3.2f);
   for (size_t i = 0; i < img.size(); ++i) {
-    if (i % 4 != 2) ASSERT_EQ(out[i], img[i]) << "element " << i;
+    if (i % 4 != 2) {
+      ASSERT_EQ(out[i], img[i]) << "element " << i;
+    }
   }
   // Into another image: the source is untouched and the output's other
   // channels keep what they held.
@@ -89,8 +93,10 @@ TEST(SeparableBlur, WritesOnlyItsChannelAndReadsTheSourceOnly) {
   EXPECT_EQ(in.read(), img);
   const auto written = dst.read();
   for (size_t i = 0; i < img.size(); ++i) {
-    if (i % 4 == 2) ASSERT_EQ(written[i], out[i]) << "element " << i;
-    else ASSERT_EQ(written[i], 5.0f) << "element " << i;
+    if (i % 4 == 2)
+      ASSERT_EQ(written[i], out[i]) << "element " << i;
+    else
+      ASSERT_EQ(written[i], 5.0f) << "element " << i;
   }
 }
 
@@ -106,9 +112,13 @@ TEST(SeparableBlur, StepEdgeBecomesAMonotoneRampWithinItsLevels) {
         const float v = out[(y * w + x) * 4];
         ASSERT_GE(v, -1e-6f);
         ASSERT_LE(v, 1.0f + 1e-6f);
-        if (x > 0) ASSERT_GE(v, out[(y * w + x - 1) * 4] - 1e-6f) << "sigma " << sigma << " at " << x << "," << y;
+        if (x > 0) {
+          ASSERT_GE(v, out[(y * w + x - 1) * 4] - 1e-6f)
+              << "sigma " << sigma << " at " << x << "," << y;
+        }
       }
-      ASSERT_NEAR(out[(y * w + 15) * 4] + out[(y * w + 16) * 4], 1.0f, 0.02f);  // symmetric about the edge
+      ASSERT_NEAR(out[(y * w + 15) * 4] + out[(y * w + 16) * 4], 1.0f,
+                  0.02f);  // symmetric about the edge
     }
   }
 }
@@ -130,7 +140,8 @@ TEST(SeparableBlur, MatchesAReferenceGaussianConvolution) {
     const auto ref = gaussian2d(plane, w, h, sigma);
     const auto out = blurChannel(img, w, h, 1, sigma);
     double worst = 0;
-    for (size_t i = 0; i < plane.size(); ++i) worst = std::max(worst, std::abs(out[i * 4 + 1] - ref[i]));
+    for (size_t i = 0; i < plane.size(); ++i)
+      worst = std::max(worst, std::abs(out[i * 4 + 1] - ref[i]));
     // The recursive filter's kernel is close to, not equal to, a Gaussian:
     // on a unit step it stays within about 0.024 of the Gaussian's
     // response, so within 0.036 on these two steps together.
@@ -143,7 +154,8 @@ TEST(RecursiveGaussian, TinySigmasAndShortColumns) {
   const auto col = pvtest::noise(static_cast<size_t>(w * h), 0.0f, 1.0f, 3);
   auto run = [&](const std::vector<float>& in, int width, int height, float sigma) {
     DeviceImage src(in), plane(std::vector<float>(in.size(), kGuard));
-    PV_LAUNCH(iir_guassian, dim3(1, 1, 1), dim3(1024, 1, 1), src.get(), plane.get(), width, height, sigma, 1);
+    PV_LAUNCH(iir_guassian, dim3(1, 1, 1), dim3(1024, 1, 1), src.get(), plane.get(), width, height,
+              sigma, 1);
     return plane.read();
   };
   // Below a tenth of a pixel every sigma blurs alike.
@@ -160,7 +172,8 @@ TEST(RecursiveGaussian, OneBlockCoversAThousandColumnsAndNoMore) {
   const int w = 1000, h = 3;
   std::vector<float> in(static_cast<size_t>(w * h), 1.0f);
   DeviceImage src(in), plane(std::vector<float>(in.size() + 64, kGuard));
-  PV_LAUNCH(iir_guassian, dim3(divUp(w, 1024), 1, 1), dim3(1024, 1, 1), src.get(), plane.get(), w, h, 0.8f, 1);
+  PV_LAUNCH(iir_guassian, dim3(divUp(w, 1024), 1, 1), dim3(1024, 1, 1), src.get(), plane.get(), w,
+            h, 0.8f, 1);
   const auto out = plane.read();
   for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(out[i], 1.0f, 1e-6f) << i;
   for (size_t i = in.size(); i < out.size(); ++i) ASSERT_EQ(out[i], kGuard) << i;
@@ -175,21 +188,27 @@ TEST(TileTranspose, IsExactAndWritesOnlyItsChannel) {
     const auto plane = pvtest::noise(static_cast<size_t>(s.w) * s.h, -1.0f, 1.0f, 11);
     const size_t pixels = static_cast<size_t>(s.w) * s.h;
     DeviceImage src(plane), dst(std::vector<float>((pixels + 1) * 4, kGuard));
-    PV_LAUNCH(u_d_l_r, pvtest::pixelGrid(s.w, s.h), pvtest::pixelBlock(), src.get(), dst.get() + 1, s.w, s.h, 4);
+    PV_LAUNCH(u_d_l_r, pvtest::pixelGrid(s.w, s.h), pvtest::pixelBlock(), src.get(), dst.get() + 1,
+              s.w, s.h, 4);
     const auto out = dst.read();
     // Output is s.h wide and s.w tall: pixel (x', y') holds plane (y', x').
     for (int yo = 0; yo < s.w; ++yo) {
       for (int xo = 0; xo < s.h; ++xo) {
-        ASSERT_EQ(out[(static_cast<size_t>(yo) * s.h + xo) * 4 + 1], plane[static_cast<size_t>(xo) * s.w + yo]);
+        ASSERT_EQ(out[(static_cast<size_t>(yo) * s.h + xo) * 4 + 1],
+                  plane[static_cast<size_t>(xo) * s.w + yo]);
       }
     }
     for (size_t i = 0; i < out.size(); ++i) {
-      if (i % 4 != 1 || i / 4 >= pixels) ASSERT_EQ(out[i], kGuard) << "element " << i;
+      if (i % 4 != 1 || i / 4 >= pixels) {
+        ASSERT_EQ(out[i], kGuard) << "element " << i;
+      }
     }
     // There and back on plain planes, the return on the transposed grid.
     DeviceImage there(std::vector<float>(pixels, kGuard)), back(std::vector<float>(pixels, kGuard));
-    PV_LAUNCH(u_d_l_r, pvtest::pixelGrid(s.w, s.h), pvtest::pixelBlock(), src.get(), there.get(), s.w, s.h, 1);
-    PV_LAUNCH(u_d_l_r, pvtest::pixelGrid(s.h, s.w), pvtest::pixelBlock(), there.get(), back.get(), s.h, s.w, 1);
+    PV_LAUNCH(u_d_l_r, pvtest::pixelGrid(s.w, s.h), pvtest::pixelBlock(), src.get(), there.get(),
+              s.w, s.h, 1);
+    PV_LAUNCH(u_d_l_r, pvtest::pixelGrid(s.h, s.w), pvtest::pixelBlock(), there.get(), back.get(),
+              s.h, s.w, 1);
     EXPECT_EQ(back.read(), plane);
   }
 }
@@ -223,9 +242,15 @@ TEST(SeparableBlur, QueuesFourLaunchesOnTheirOwnGrids) {
     std::vector<std::string> arguments;
   };
   const std::vector<Expected> expected = {
-      {"iir_guassian", dim3(2, 1, 1), dim3(1024, 1, 1), {ptr(src), ptr(plane.get()), "1100", "40", "3.20000005", "4"}},
+      {"iir_guassian",
+       dim3(2, 1, 1),
+       dim3(1024, 1, 1),
+       {ptr(src), ptr(plane.get()), "1100", "40", "3.20000005", "4"}},
       {"u_d_l_r", dim3(35, 2, 1), dim3(32, 32, 1), {ptr(plane.get()), ptr(dst), "1100", "40", "4"}},
-      {"iir_guassian", dim3(1, 1, 1), dim3(1024, 1, 1), {ptr(dst), ptr(plane.get()), "40", "1100", "3.20000005", "4"}},
+      {"iir_guassian",
+       dim3(1, 1, 1),
+       dim3(1024, 1, 1),
+       {ptr(dst), ptr(plane.get()), "40", "1100", "3.20000005", "4"}},
       {"u_d_l_r", dim3(2, 35, 1), dim3(32, 32, 1), {ptr(plane.get()), ptr(dst), "40", "1100", "4"}},
   };
   ASSERT_EQ(log.size(), expected.size());
@@ -236,8 +261,9 @@ TEST(SeparableBlur, QueuesFourLaunchesOnTheirOwnGrids) {
     EXPECT_FALSE(log[k].rejected);
     EXPECT_EQ(std::vector<unsigned>({log[k].grid.x, log[k].grid.y, log[k].grid.z}),
               std::vector<unsigned>({expected[k].grid.x, expected[k].grid.y, expected[k].grid.z}));
-    EXPECT_EQ(std::vector<unsigned>({log[k].block.x, log[k].block.y, log[k].block.z}),
-              std::vector<unsigned>({expected[k].block.x, expected[k].block.y, expected[k].block.z}));
+    EXPECT_EQ(
+        std::vector<unsigned>({log[k].block.x, log[k].block.y, log[k].block.z}),
+        std::vector<unsigned>({expected[k].block.x, expected[k].block.y, expected[k].block.z}));
     EXPECT_EQ(log[k].arguments, expected[k].arguments);
   }
 }

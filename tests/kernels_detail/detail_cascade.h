@@ -12,7 +12,8 @@ namespace pvtest {
 
 // gains[k] belongs to level k + 1; levels run up to the last non-neutral
 // gain. Returns the second image: the new Lab pixel, alpha included.
-inline std::vector<float> detailPass(const std::vector<float>& srcImg, int w, int h, const std::vector<float>& gains) {
+inline std::vector<float> detailPass(const std::vector<float>& srcImg, int w, int h,
+                                     const std::vector<float>& gains) {
   static const float kSigma[6] = {0.4f, 0.8f, 1.6f, 3.2f, 6.4f, 12.8f};
   int levels = 1;
   for (int k = 1; k < 6; ++k)

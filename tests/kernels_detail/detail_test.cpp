@@ -20,12 +20,12 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 TEST(DetailKernels, PitchSharpAddsOneWeightedDifferenceInOneRounding) {
   // Channel 0 fine, channel 1 coarse, channel 2 detail, channel 3 untouched.
   const float e = 0x1p-12f;
-  const std::vector<float> img = {1.0f, 0.25f, 0.5f, 9.0f, 0.3f, 0.3f, 0.125f, 9.0f,
-                                  1.0f + e, 0.0f, -(1.0f + 2 * e), 9.0f};
+  const std::vector<float> img = {
+      1.0f, 0.25f, 0.5f, 9.0f, 0.3f, 0.3f, 0.125f, 9.0f, 1.0f + e, 0.0f, -(1.0f + 2 * e), 9.0f};
   auto run = [&](float amount) {
     DeviceImage io(img);
-    PV_LAUNCH(pitch_sharp, pvtest::rowGrid(3, 1), pvtest::rowBlock(), 3, 1, io.get(), io.get() + 1, io.get() + 2,
-              amount, 4);
+    PV_LAUNCH(pitch_sharp, pvtest::rowGrid(3, 1), pvtest::rowBlock(), 3, 1, io.get(), io.get() + 1,
+              io.get() + 2, amount, 4);
     return io.read();
   };
   const auto two = run(2.0f);
@@ -35,24 +35,28 @@ TEST(DetailKernels, PitchSharpAddsOneWeightedDifferenceInOneRounding) {
   // would lose it.
   EXPECT_EQ(run(1.0f + e)[10], e * e);
   const auto zero = run(0.0f);
-  for (size_t i = 0; i < img.size(); ++i) EXPECT_EQ(zero[i], img[i]) << "amount 0 changes nothing, element " << i;
+  for (size_t i = 0; i < img.size(); ++i)
+    EXPECT_EQ(zero[i], img[i]) << "amount 0 changes nothing, element " << i;
   for (size_t i = 3; i < img.size(); i += 4) EXPECT_EQ(two[i], 9.0f);
 }
 
 TEST(DetailKernels, CopyYCopiesOneChannelBitForBit) {
   // Rows narrower than one block and rows spanning two.
-  for (const auto [w, h] : {std::pair{33, 17}, std::pair{1100, 2}}) {
+  for (const auto& [w, h] : {std::pair{33, 17}, std::pair{1100, 2}}) {
     auto img = pvtest::noise(static_cast<size_t>(w * h) * 4, -1.0f, 1.0f);
     img[1] = std::nanf("");
     img[5] = kInf;
     img[9] = -kInf;
     DeviceImage io(img);
-    PV_LAUNCH(CopyY, pvtest::rowGrid(w, h), pvtest::rowBlock(), io.get() + 1, io.get() + 3, w, h, 4);
+    PV_LAUNCH(CopyY, pvtest::rowGrid(w, h), pvtest::rowBlock(), io.get() + 1, io.get() + 3, w, h,
+              4);
     const auto out = io.read();
     for (size_t p = 0; p < img.size() / 4; ++p) {
       ASSERT_EQ(std::memcmp(&out[p * 4 + 3], &img[p * 4 + 1], sizeof(float)), 0) << "pixel " << p;
       for (int c = 0; c < 3; ++c) {
-        if (!std::isnan(img[p * 4 + c])) ASSERT_EQ(out[p * 4 + c], img[p * 4 + c]) << "pixel " << p;
+        if (!std::isnan(img[p * 4 + c])) {
+          ASSERT_EQ(out[p * 4 + c], img[p * 4 + c]) << "pixel " << p;
+        }
       }
     }
   }
@@ -72,11 +76,14 @@ TEST(DetailKernels, NeutralBandsAddBackUpToTheInput) {
   const auto img = pvtest::noise(static_cast<size_t>(w * h) * 4, 0.0f, 1.0f, 5);
   // All gains 1 (one level), or only the widest band off neutral with every
   // level running at gain 1 below it: the bands telescope back to L.
-  for (const auto& gains : {std::vector<float>{1, 1, 1, 1, 1, 1}, std::vector<float>{1, 1, 1, 1, 1, 1.0f + 0x1p-20f}}) {
+  for (const auto& gains :
+       {std::vector<float>{1, 1, 1, 1, 1, 1}, std::vector<float>{1, 1, 1, 1, 1, 1.0f + 0x1p-20f}}) {
     const auto out = pvtest::detailPass(img, w, h, gains);
     for (size_t i = 0; i < img.size(); ++i) {
-      if (i % 4 == 0) ASSERT_NEAR(out[i], img[i], 4e-6f) << "L at " << i;
-      else ASSERT_EQ(out[i], img[i]) << "a, b or alpha at " << i;
+      if (i % 4 == 0)
+        ASSERT_NEAR(out[i], img[i], 4e-6f) << "L at " << i;
+      else
+        ASSERT_EQ(out[i], img[i]) << "a, b or alpha at " << i;
     }
   }
 }

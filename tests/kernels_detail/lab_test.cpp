@@ -21,13 +21,16 @@ using FromLab = void (*)(float*, int, int, int);
 using Mat = std::array<double, 9>;
 
 // RGB -> XYZ from published primaries and white chromaticities.
-Mat rgbToXyz(double xr, double yr, double xg, double yg, double xb, double yb, double xw, double yw) {
-  const double P[9] = {xr / yr, xg / yg, xb / yb, 1, 1, 1, (1 - xr - yr) / yr, (1 - xg - yg) / yg,
-                       (1 - xb - yb) / yb};
+Mat rgbToXyz(double xr, double yr, double xg, double yg, double xb, double yb, double xw,
+             double yw) {
+  const double P[9] = {
+      xr / yr,           xg / yg, xb / yb, 1, 1, 1, (1 - xr - yr) / yr, (1 - xg - yg) / yg,
+      (1 - xb - yb) / yb};
   const double W[3] = {xw / yw, 1, (1 - xw - yw) / yw};
   // Solve P * s = W by Cramer's rule.
   auto det = [](const double* m) {
-    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+           m[2] * (m[3] * m[7] - m[4] * m[6]);
   };
   const double d = det(P);
   double s[3];
@@ -77,7 +80,8 @@ const std::vector<LinearGamut>& gamuts() {
   return g;
 }
 
-std::vector<float> toLab(ToLab kernel, const std::vector<float>& img, int w, int h, std::vector<float>* detail) {
+std::vector<float> toLab(ToLab kernel, const std::vector<float>& img, int w, int h,
+                         std::vector<float>* detail) {
   DeviceImage io(img), det(detail ? *detail : std::vector<float>(img.size(), 0.0f));
   PV_LAUNCH(kernel, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), io.get(), det.get(), w, h, 4);
   if (detail) *detail = det.read();
@@ -114,7 +118,7 @@ TEST(NormalizedLab, WorkedValues) {
 TEST(NormalizedLab, MatchesTheCieFormulasInEveryGamut) {
   // Saturated, dark (linear segment), negative and bright colours.
   const std::vector<std::array<float, 3>> colours = {
-      {0.18f, 0.18f, 0.18f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.002f, 0.001f, 0.003f},
+      {0.18f, 0.18f, 0.18f}, {1, 0, 0}, {0, 1, 0},          {0, 0, 1}, {0.002f, 0.001f, 0.003f},
       {0.5f, -0.05f, 0.2f},  {4, 2, 1}, {0.05f, 0.3f, 0.9f}};
   for (const auto& g : gamuts()) {
     SCOPED_TRACE(g.name);
@@ -123,7 +127,8 @@ TEST(NormalizedLab, MatchesTheCieFormulasInEveryGamut) {
     const auto lab = toLab(g.to, img, static_cast<int>(colours.size()), 1, nullptr);
     for (size_t p = 0; p < colours.size(); ++p) {
       const auto ref = referenceLab(g.toXyz, colours[p][0], colours[p][1], colours[p][2]);
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(lab[p * 4 + c], ref[c], 2e-5) << "colour " << p << " channel " << c;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lab[p * 4 + c], ref[c], 2e-5) << "colour " << p << " channel " << c;
     }
   }
 }
@@ -148,13 +153,15 @@ TEST(NormalizedLab, RoundTripsAndKeepsAlphaAndTheDetailChannels) {
       for (size_t p = 0; p < img.size() / 4; ++p) {
         const float* in = &img[p * 4];
         // A compressed pixel of non-positive luminance comes back black.
-        const bool dark = squeeze && g.toXyz[3] * in[0] + g.toXyz[4] * in[1] + g.toXyz[5] * in[2] <= 0;
+        const bool dark =
+            squeeze && g.toXyz[3] * in[0] + g.toXyz[4] * in[1] + g.toXyz[5] * in[2] <= 0;
         // The Rec.2020 compress goes to XYZ with a matrix for a slightly
         // different D65 than the way back, which costs a few parts in 10^4.
         const float tol = squeeze && g.to == rec2020_LAB ? 1e-3f : 2e-4f;
         for (int c = 0; c < 3; ++c) {
           const float expect = dark ? 0.0f : in[c];
-          ASSERT_NEAR(back[p * 4 + c], expect, tol * std::max(1.0f, std::abs(expect))) << "pixel " << p;
+          ASSERT_NEAR(back[p * 4 + c], expect, tol * std::max(1.0f, std::abs(expect)))
+              << "pixel " << p;
         }
       }
     }
@@ -166,7 +173,8 @@ TEST(NormalizedLab, GenericKernelsFollowTheEncoding) {
   // and round-trips; a log encoding round-trips its code values.
   const auto img = pvtest::noise(4 * 16, 0.02f, 0.95f, 31);
   DeviceImage io(img), det(std::vector<float>(img.size(), 1.0f));
-  PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), io.get(), det.get(), 16, 1, 4, 0);
+  PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), io.get(), det.get(), 16,
+            1, 4, 0);
   const auto generic = io.read();
   const auto dedicated = toLab(rec709_LAB, img, 16, 1, nullptr);
   const auto detail = det.read();
@@ -177,8 +185,10 @@ TEST(NormalizedLab, GenericKernelsFollowTheEncoding) {
   for (int mode : {0, 11, 15, 45}) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     DeviceImage codes(img);
-    PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), codes.get(), det.get(), 16, 1, 4, mode);
-    PV_LAUNCH(LAB_Colorspace, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), codes.get(), 16, 1, 4, mode);
+    PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), codes.get(),
+              det.get(), 16, 1, 4, mode);
+    PV_LAUNCH(LAB_Colorspace, pvtest::pixelGrid(16, 1), pvtest::pixelBlock(), codes.get(), 16, 1, 4,
+              mode);
     const auto back = codes.read();
     for (size_t i = 0; i < img.size(); ++i) ASSERT_NEAR(back[i], img[i], 1e-4f) << i;
   }
@@ -186,7 +196,8 @@ TEST(NormalizedLab, GenericKernelsFollowTheEncoding) {
 
 TEST(NormalizedLab, NonFiniteInputBecomesFiniteLab) {
   // NaN counts as 0; infinities and huge values are bounded.
-  const std::vector<float> bad = {kNaN, 0.5f, 0.25f, 1.0f, kInf, -kInf, 1.0f, 1.0f, 3e38f, kNaN, kNaN, 1.0f};
+  const std::vector<float> bad = {kNaN, 0.5f, 0.25f, 1.0f, kInf, -kInf,
+                                  1.0f, 1.0f, 3e38f, kNaN, kNaN, 1.0f};
   const std::vector<float> clean = {0.0f, 0.5f, 0.25f, 1.0f};
   std::vector<std::pair<const char*, std::vector<float>>> outputs;
   for (const auto& g : gamuts()) {
@@ -198,12 +209,15 @@ TEST(NormalizedLab, NonFiniteInputBecomesFiniteLab) {
   }
   for (int mode : {0, 2, 11, 15, 46}) {
     DeviceImage io(bad), det(std::vector<float>(bad.size(), 0.0f));
-    PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(3, 1), pvtest::pixelBlock(), io.get(), det.get(), 3, 1, 4, mode);
+    PV_LAUNCH(ColorSpace_LAB, pvtest::pixelGrid(3, 1), pvtest::pixelBlock(), io.get(), det.get(), 3,
+              1, 4, mode);
     outputs.push_back({"generic", io.read()});
   }
   for (const auto& [name, out] : outputs) {
     for (size_t i = 0; i < out.size(); ++i) {
-      if (i % 4 != 3) EXPECT_TRUE(std::isfinite(out[i])) << name << " element " << i << " = " << out[i];
+      if (i % 4 != 3) {
+        EXPECT_TRUE(std::isfinite(out[i])) << name << " element " << i << " = " << out[i];
+      }
     }
   }
 }
@@ -226,7 +240,10 @@ TEST(NormalizedLab, OneNaNPixelStaysLocalThroughTheDetailPass) {
       for (int c = 0; c < 4; ++c) {
         const size_t i = (static_cast<size_t>(y) * w + x) * 4 + c;
         ASSERT_TRUE(std::isfinite(b[i])) << x << "," << y;
-        if (!near) ASSERT_NEAR(b[i], a[i], 1e-5f * std::max(1.0f, std::abs(a[i]))) << x << "," << y << " channel " << c;
+        if (!near) {
+          ASSERT_NEAR(b[i], a[i], 1e-5f * std::max(1.0f, std::abs(a[i])))
+              << x << "," << y << " channel " << c;
+        }
       }
       far += !near;
     }

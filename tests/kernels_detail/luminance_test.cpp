@@ -28,12 +28,16 @@ struct Gamut {
 const std::vector<Gamut> kGamuts = {
     {"Rec.709", RGBA_rec709_compress, RGBA_rec709_expand_sRGB, 0.2126390, 0.7151687, 0.0721923},
     {"Rec.2020", RGBA_rec2020_compress, RGBA_rec2020_expand_sRGB, 0.2627002, 0.6779981, 0.0593017},
-    {"ACES AP0", RGBA_ACES_AP0_compress, RGBA_ACES_AP0_expand_sRGB, 0.3439665, 0.7281661, -0.0721325},
-    {"ACES AP1", RGBA_ACES_AP1_compress, RGBA_ACES_AP1_expand_sRGB, 0.2722287, 0.6740817, 0.0536895},
+    {"ACES AP0", RGBA_ACES_AP0_compress, RGBA_ACES_AP0_expand_sRGB, 0.3439665, 0.7281661,
+     -0.0721325},
+    {"ACES AP1", RGBA_ACES_AP1_compress, RGBA_ACES_AP1_expand_sRGB, 0.2722287, 0.6740817,
+     0.0536895},
 };
 
 // The shoulder: identity up to mid grey, a natural-log curve above it.
-double compressCurve(double y) { return y <= 0.18 ? y : 0.183516696 * std::log(1.0 + 284.357788 * y) - 0.545768857; }
+double compressCurve(double y) {
+  return y <= 0.18 ? y : 0.183516696 * std::log(1.0 + 284.357788 * y) - 0.545768857;
+}
 
 // Runs a compress or expand kernel over `img` as one row into a fresh
 // second image; `firstAfter` receives what is left in the first image.
@@ -47,20 +51,22 @@ std::vector<float> run(void (*kernel)(First*, float*, int, int), const std::vect
   return dst.read();
 }
 
-std::vector<float> compressed(const Gamut& g, const std::vector<float>& img, std::vector<float>* ioAfter = nullptr) {
+std::vector<float> compressed(const Gamut& g, const std::vector<float>& img,
+                              std::vector<float>* ioAfter = nullptr) {
   return run(g.compress, img, ioAfter);
 }
 
-std::vector<float> expanded(const Gamut& g, const std::vector<float>& img, std::vector<float>* srcAfter = nullptr) {
+std::vector<float> expanded(const Gamut& g, const std::vector<float>& img,
+                            std::vector<float>* srcAfter = nullptr) {
   return run(g.expand, img, srcAfter);
 }
 
 TEST(LumaCompress, FollowsTheShoulderAndKeepsChannelRatios) {
   // The last two pixels lie where 1 + 284.357788 Y no longer fits in a
   // float; their zero channels must stay zero.
-  const std::vector<float> img = {0.18f, 0.18f, 0.18f, 0.5f,   16.0f, 16.0f, 16.0f, 1.0f,
-                                  3.0f,  1.0f,  0.25f, 0.75f,  0.05f, 0.1f,  0.02f, 1.0f,
-                                  1e37f, 0.0f,  0.0f,  1.0f,   1e38f, 1e38f, 1e38f, 1.0f};
+  const std::vector<float> img = {0.18f, 0.18f, 0.18f, 0.5f,  16.0f, 16.0f, 16.0f, 1.0f,
+                                  3.0f,  1.0f,  0.25f, 0.75f, 0.05f, 0.1f,  0.02f, 1.0f,
+                                  1e37f, 0.0f,  0.0f,  1.0f,  1e38f, 1e38f, 1e38f, 1.0f};
   for (const auto& g : kGamuts) {
     SCOPED_TRACE(g.name);
     std::vector<float> ioAfter;
@@ -70,7 +76,8 @@ TEST(LumaCompress, FollowsTheShoulderAndKeepsChannelRatios) {
       const float* in = &img[p * 4];
       const double y = g.wr * in[0] + g.wg * in[1] + g.wb * in[2];
       const double k = compressCurve(y) / y;
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[p * 4 + c], in[c] * k, 2e-5 * std::max(1.0, in[c] * k));
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(out[p * 4 + c], in[c] * k, 2e-5 * std::max(1.0, in[c] * k));
       EXPECT_EQ(out[p * 4 + 3], in[3]);
     }
   }
@@ -87,27 +94,29 @@ TEST(LumaCompress, LeavesLowLuminanceAloneAndBlacksOutUnusableLuminance) {
 
   // Pure AP0 blue has negative luminance; NaN and infinite channels leave no
   // usable luminance. All become exact black in both directions, alpha kept.
-  const std::vector<float> bad = {0.0f, 0.0f, 1.0f, 0.25f,  kNaN, 1.0f, 1.0f, 0.5f,
-                                  kInf, 1.0f, 1.0f, 0.75f,  0.0f, 0.0f, 0.0f, 1.0f};
+  const std::vector<float> bad = {0.0f, 0.0f, 1.0f, 0.25f, kNaN, 1.0f, 1.0f, 0.5f,
+                                  kInf, 1.0f, 1.0f, 0.75f, 0.0f, 0.0f, 0.0f, 1.0f};
   const Gamut& ap0 = kGamuts[2];
   for (const auto& out : {compressed(ap0, bad), expanded(ap0, bad)}) {
     for (size_t p = 0; p < 4; ++p) {
-      for (int c = 0; c < 3; ++c) EXPECT_EQ(out[p * 4 + c], 0.0f) << "pixel " << p << " channel " << c;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(out[p * 4 + c], 0.0f) << "pixel " << p << " channel " << c;
       EXPECT_EQ(out[p * 4 + 3], bad[p * 4 + 3]);
     }
   }
 }
 
 TEST(LumaExpand, InvertsTheCompressInEveryGamut) {
-  const std::vector<float> img = {16.0f, 16.0f, 16.0f, 1.0f,  8.0f,  2.0f, 0.5f, 0.5f,
-                                  0.12f, 0.3f,  0.05f, 0.2f,  0.18f, 0.18f, 0.18f, 1.0f};
+  const std::vector<float> img = {16.0f, 16.0f, 16.0f, 1.0f, 8.0f,  2.0f,  0.5f,  0.5f,
+                                  0.12f, 0.3f,  0.05f, 0.2f, 0.18f, 0.18f, 0.18f, 1.0f};
   for (const auto& g : kGamuts) {
     SCOPED_TRACE(g.name);
     std::vector<float> srcAfter;
     const auto squeezed = compressed(g, img);
     const auto back = expanded(g, squeezed, &srcAfter);
     EXPECT_EQ(srcAfter, squeezed) << "expand leaves its source alone";
-    for (size_t i = 0; i < img.size(); ++i) EXPECT_NEAR(back[i], img[i], 1e-4 * std::max(1.0f, img[i])) << i;
+    for (size_t i = 0; i < img.size(); ++i)
+      EXPECT_NEAR(back[i], img[i], 1e-4 * std::max(1.0f, img[i])) << i;
   }
 }
 
@@ -127,7 +136,8 @@ TEST(LumaCompress, CoversExactlyAnOddSizedImage) {
   const int w = 33, h = 17;
   std::vector<float> img(static_cast<size_t>(w * h + 1) * 4, 16.0f);
   DeviceImage io(img), dst(std::vector<float>(img.size(), -1.0f));
-  PV_LAUNCH(RGBA_rec2020_compress, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), io.get(), dst.get(), w, h);
+  PV_LAUNCH(RGBA_rec2020_compress, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), io.get(),
+            dst.get(), w, h);
   const auto a = io.read(), b = dst.read();
   for (int p = 0; p <= w * h; ++p) {
     const bool inside = p < w * h;

@@ -16,7 +16,9 @@ struct Controls {
   float hc, hr, sf, sr;
 };
 
-float clip(Controls c, float v) { return pv::softClipValue(pv::makeSoftClip(c.hc, c.hr, c.sf, c.sr), v); }
+float clip(Controls c, float v) {
+  return pv::softClipValue(pv::makeSoftClip(c.hc, c.hr, c.sf, c.sr), v);
+}
 
 TEST(SoftClip, WorkedValuesOfEachStage) {
   const Controls highlightOnly{0.8f, 1.0f, 0.0f, 0.0f};
@@ -27,15 +29,15 @@ TEST(SoftClip, WorkedValuesOfEachStage) {
     float in, out, tol;
   };
   const std::vector<Case> cases = {
-      {highlightOnly, 1.8f, 0.966667f, 2e-6f},   {highlightOnly, 0.5f, 0.5f, 1e-6f},
-      {highlightOnly, 0.8f, 0.8f, 1e-6f},        {secondHighlight, 1.5f, 0.98054f, 1e-5f},
-      {secondHighlight, 0.88f, 0.88f, 1e-6f},    {shadowOnly, 0.05f, 0.09f, 1e-6f},
-      {shadowOnly, 0.0f, 0.075f, 1e-6f},         {shadowOnly, 0.15f, 0.15f, 1e-6f},
+      {highlightOnly, 1.8f, 0.966667f, 2e-6f}, {highlightOnly, 0.5f, 0.5f, 1e-6f},
+      {highlightOnly, 0.8f, 0.8f, 1e-6f},      {secondHighlight, 1.5f, 0.98054f, 1e-5f},
+      {secondHighlight, 0.88f, 0.88f, 1e-6f},  {shadowOnly, 0.05f, 0.09f, 1e-6f},
+      {shadowOnly, 0.0f, 0.075f, 1e-6f},       {shadowOnly, 0.15f, 0.15f, 1e-6f},
       {shadowOnly, 0.7f, 0.7f, 1e-6f},
   };
   for (const auto& k : cases) {
-    EXPECT_NEAR(clip(k.c, k.in), k.out, k.tol) << "hc " << k.c.hc << " hr " << k.c.hr << " sf " << k.c.sf
-                                               << " in " << k.in;
+    EXPECT_NEAR(clip(k.c, k.in), k.out, k.tol)
+        << "hc " << k.c.hc << " hr " << k.c.hr << " sf " << k.c.sf << " in " << k.in;
   }
 }
 
@@ -71,10 +73,10 @@ TEST(SoftClip, KernelsTransformColourOnlyAndCopyAlpha) {
   auto img = pvtest::noise(static_cast<size_t>(w * h) * 4, -0.5f, 3.0f);
   DeviceImage io(img), src(img), dst(std::vector<float>(img.size(), 0.0f));
   const Controls c{0.8f, 2.0f, 1.0f, -0.5f};
-  PV_LAUNCH(highlights_shadows_Kernel, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), io.get(), w, h, 4, c.hc, c.hr,
-            c.sf, c.sr);
-  PV_LAUNCH(highlights_shadows_Kernel_in_out, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), src.get(), dst.get(), w,
+  PV_LAUNCH(highlights_shadows_Kernel, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), io.get(), w,
             h, 4, c.hc, c.hr, c.sf, c.sr);
+  PV_LAUNCH(highlights_shadows_Kernel_in_out, pvtest::pixelGrid(w, h), pvtest::pixelBlock(),
+            src.get(), dst.get(), w, h, 4, c.hc, c.hr, c.sf, c.sr);
   const auto inPlace = io.read(), copied = dst.read(), source = src.read();
   EXPECT_EQ(source, img);
   for (size_t i = 0; i < img.size(); ++i) {

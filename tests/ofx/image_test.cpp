@@ -19,7 +19,7 @@ TEST_F(Images, GettersReadTheHostsImageAndDestructionReleasesIt) {
   for (int k = 0; k < 4; ++k) img->props.setInt(kOfxImagePropBounds, bounds[k], k);
   img->props.setDouble(kOfxImageEffectPropRenderScale, 0.5, 0);
   img->props.setDouble(kOfxImageEffectPropRenderScale, 0.25, 1);
-  char *data = reinterpret_cast<char *>(img->pixels.data());
+  char* data = reinterpret_cast<char*>(img->pixels.data());
   {
     OFX::Image image(img->props.handle());
     EXPECT_EQ(image.getPixelData(), data);
@@ -49,21 +49,25 @@ TEST_F(Images, DepthsAndComponentsByName) {
     int count;
   } cases[] = {
       {kOfxBitDepthByte, kOfxImageComponentRGB, OFX::eBitDepthUByte, OFX::ePixelComponentRGB, 3},
-      {kOfxBitDepthShort, kOfxImageComponentAlpha, OFX::eBitDepthUShort, OFX::ePixelComponentAlpha, 1},
+      {kOfxBitDepthShort, kOfxImageComponentAlpha, OFX::eBitDepthUShort, OFX::ePixelComponentAlpha,
+       1},
       {kOfxBitDepthHalf, kOfxImageComponentRGBA, OFX::eBitDepthHalf, OFX::ePixelComponentRGBA, 4},
       // Names a later host may use are told apart from every known one.
       {"OfxBitDepthSomethingNew", "OfxImageComponentSomethingNew", OFX::eBitDepthCustom,
        OFX::ePixelComponentCustom, 0},
   };
-  mini::Effect *e = instance();
-  OFX::Clip clip(nullptr, "Output", e->clips.at("Output")->handle(), e->clips.at("Output")->props.handle());
-  for (const Case &c : cases) {
+  mini::Effect* e = instance();
+  OFX::Clip clip(nullptr, "Output", e->clips.at("Output")->handle(),
+                 e->clips.at("Output")->props.handle());
+  for (const Case& c : cases) {
     auto img = mini::makeImage(2, 2, 1.0, c.depth, c.components);
     OFX::Image image(img->props.handle());
     EXPECT_EQ(image.getPixelDepth(), c.d) << c.depth;
     EXPECT_EQ(image.getPixelComponents(), c.c) << c.components;
     EXPECT_EQ(image.getPixelComponentCount(), c.count) << c.components;
-    if (c.count == 0) EXPECT_EQ(image.getPixelAddress(0, 0), nullptr);
+    if (c.count == 0) {
+      EXPECT_EQ(image.getPixelAddress(0, 0), nullptr);
+    }
 
     e->clips.at("Output")->props.setString(kOfxImageEffectPropPixelDepth, c.depth);
     e->clips.at("Output")->props.setString(kOfxImageEffectPropComponents, c.components);

@@ -7,13 +7,13 @@
 #include "mini_host.h"
 #include "test_plugin.h"
 
-extern "C" OfxPlugin *OfxGetPlugin(int nth);
+extern "C" OfxPlugin* OfxGetPlugin(int nth);
 extern "C" int OfxGetNumberOfPlugins(void);
 
 class Layer : public ::testing::Test {
  protected:
   mini::Host host;
-  OfxPlugin *plugin = nullptr;
+  OfxPlugin* plugin = nullptr;
   bool loaded = false;
 
   void SetUp() override {
@@ -24,12 +24,15 @@ class Layer : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (loaded) EXPECT_EQ(act(kOfxActionUnload), kOfxStatOK);
+    if (loaded) {
+      EXPECT_EQ(act(kOfxActionUnload), kOfxStatOK);
+    }
   }
 
-  OfxStatus act(const char *action, const void *handle = nullptr, mini::PropSet *in = nullptr,
-                mini::PropSet *out = nullptr) {
-    return plugin->mainEntry(action, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
+  OfxStatus act(const char* action, const void* handle = nullptr, mini::PropSet* in = nullptr,
+                mini::PropSet* out = nullptr) {
+    return plugin->mainEntry(action, handle, in ? in->handle() : nullptr,
+                             out ? out->handle() : nullptr);
   }
 
   void load() {
@@ -37,28 +40,28 @@ class Layer : public ::testing::Test {
     loaded = true;
   }
 
-  OfxStatus describeInContext(mini::Effect *d, const char *context = kOfxImageEffectContextFilter) {
+  OfxStatus describeInContext(mini::Effect* d, const char* context = kOfxImageEffectContextFilter) {
     mini::PropSet in;
     in.setString(kOfxImageEffectPropContext, context);
     return act(kOfxImageEffectActionDescribeInContext, d->handle(), &in);
   }
 
-  mini::Effect *described() {
-    mini::Effect *d = host.newDescriptor();
+  mini::Effect* described() {
+    mini::Effect* d = host.newDescriptor();
     EXPECT_EQ(act(kOfxActionDescribe, d->handle()), kOfxStatOK);
     EXPECT_EQ(describeInContext(d), kOfxStatOK);
     return d;
   }
 
   // A created instance with a 33x17 float RGBA output image.
-  mini::Effect *instance(const char *context = kOfxImageEffectContextFilter) {
-    mini::Effect *e = host.newInstance(*described(), context);
+  mini::Effect* instance(const char* context = kOfxImageEffectContextFilter) {
+    mini::Effect* e = host.newInstance(*described(), context);
     EXPECT_EQ(act(kOfxActionCreateInstance, e->handle()), kOfxStatOK);
     e->clips.at("Output")->image = mini::makeImage(33, 17);
     return e;
   }
 
-  OfxStatus changed(mini::Effect *e, const char *name, const char *reason = kOfxChangeUserEdited,
+  OfxStatus changed(mini::Effect* e, const char* name, const char* reason = kOfxChangeUserEdited,
                     double time = 0.0) {
     mini::PropSet in;
     in.setString(kOfxPropType, kOfxTypeParameter);
@@ -70,7 +73,7 @@ class Layer : public ::testing::Test {
     return act(kOfxActionInstanceChanged, e->handle(), &in);
   }
 
-  OfxStatus render(mini::Effect *e, bool cuda = true, bool openCL = false, bool metal = false,
+  OfxStatus render(mini::Effect* e, bool cuda = true, bool openCL = false, bool metal = false,
                    OfxRectI window = {0, 0, 33, 17}) {
     mini::PropSet in = mini::renderArgs(1.0, window, cuda, openCL, metal);
     return act(kOfxImageEffectActionRender, e->handle(), &in);

@@ -7,7 +7,7 @@
 
 namespace mini {
 
-Host *Host::current = nullptr;
+Host* Host::current = nullptr;
 
 size_t Prop::size() const {
   switch (kind) {
@@ -26,7 +26,7 @@ size_t Prop::size() const {
 namespace {
 
 template <class T>
-OfxStatus put(std::vector<T> &v, int idx, const T &value) {
+OfxStatus put(std::vector<T>& v, int idx, const T& value) {
   if (idx < 0 || size_t(idx) > v.size()) return kOfxStatErrBadIndex;
   if (size_t(idx) == v.size())
     v.push_back(value);
@@ -35,20 +35,20 @@ OfxStatus put(std::vector<T> &v, int idx, const T &value) {
   return kOfxStatOK;
 }
 
-Prop *slot(OfxPropertySetHandle h, const char *name, char kind, OfxStatus &st) {
-  PropSet *ps = PropSet::of(h);
+Prop* slot(OfxPropertySetHandle h, const char* name, char kind, OfxStatus& st) {
+  PropSet* ps = PropSet::of(h);
   if (!ps || ps->refused.count(name)) {
     st = kOfxStatErrUnknown;
     return nullptr;
   }
-  Prop &p = ps->props[name];
+  Prop& p = ps->props[name];
   if (p.kind != kind) p = Prop{}, p.kind = kind;
   st = kOfxStatOK;
   return &p;
 }
 
-const Prop *find(OfxPropertySetHandle h, const char *name, char kind, int idx, OfxStatus &st) {
-  PropSet *ps = PropSet::of(h);
+const Prop* find(OfxPropertySetHandle h, const char* name, char kind, int idx, OfxStatus& st) {
+  PropSet* ps = PropSet::of(h);
   auto it = ps ? ps->props.find(name) : decltype(ps->props.end()){};
   if (!ps || it == ps->props.end()) {
     st = kOfxStatErrUnknown;
@@ -66,67 +66,67 @@ const Prop *find(OfxPropertySetHandle h, const char *name, char kind, int idx, O
   return &it->second;
 }
 
-#define SETTER(fn, T, kind, member)                                                 \
-  OfxStatus fn(OfxPropertySetHandle h, const char *name, int idx, T v) {            \
-    OfxStatus st;                                                                   \
-    Prop *p = slot(h, name, kind, st);                                              \
-    return p ? put(p->member, idx, v) : st;                                         \
+#define SETTER(fn, T, kind, member)                                      \
+  OfxStatus fn(OfxPropertySetHandle h, const char* name, int idx, T v) { \
+    OfxStatus st;                                                        \
+    Prop* p = slot(h, name, kind, st);                                   \
+    return p ? put(p->member, idx, v) : st;                              \
   }
-SETTER(setPointer, void *, 'p', p)
+SETTER(setPointer, void*, 'p', p)
 SETTER(setDouble, double, 'd', d)
 SETTER(setInt, int, 'i', i)
-OfxStatus setString(OfxPropertySetHandle h, const char *name, int idx, const char *v) {
+OfxStatus setString(OfxPropertySetHandle h, const char* name, int idx, const char* v) {
   OfxStatus st;
-  Prop *p = slot(h, name, 's', st);
+  Prop* p = slot(h, name, 's', st);
   return p ? put(p->s, idx, std::string(v ? v : "")) : st;
 }
 
-#define SETTER_N(fn, T, kind, member)                                              \
-  OfxStatus fn(OfxPropertySetHandle h, const char *name, int n, T const *v) {      \
-    OfxStatus st;                                                                  \
-    Prop *p = slot(h, name, kind, st);                                             \
-    if (!p) return st;                                                             \
-    p->member.assign(v, v + n);                                                    \
-    return kOfxStatOK;                                                             \
+#define SETTER_N(fn, T, kind, member)                                         \
+  OfxStatus fn(OfxPropertySetHandle h, const char* name, int n, T const* v) { \
+    OfxStatus st;                                                             \
+    Prop* p = slot(h, name, kind, st);                                        \
+    if (!p) return st;                                                        \
+    p->member.assign(v, v + n);                                               \
+    return kOfxStatOK;                                                        \
   }
-SETTER_N(setPointerN, void *, 'p', p)
+SETTER_N(setPointerN, void*, 'p', p)
 SETTER_N(setDoubleN, double, 'd', d)
 SETTER_N(setIntN, int, 'i', i)
-OfxStatus setStringN(OfxPropertySetHandle h, const char *name, int n, const char *const *v) {
+OfxStatus setStringN(OfxPropertySetHandle h, const char* name, int n, const char* const* v) {
   OfxStatus st;
-  Prop *p = slot(h, name, 's', st);
+  Prop* p = slot(h, name, 's', st);
   if (!p) return st;
   p->s.assign(v, v + n);
   return kOfxStatOK;
 }
 
-#define GETTER(fn, T, kind, expr)                                                  \
-  OfxStatus fn(OfxPropertySetHandle h, const char *name, int idx, T *out) {        \
-    OfxStatus st;                                                                  \
-    const Prop *p = find(h, name, kind, idx, st);                                  \
-    if (p) *out = expr;                                                            \
-    return st;                                                                     \
+#define GETTER(fn, T, kind, expr)                                           \
+  OfxStatus fn(OfxPropertySetHandle h, const char* name, int idx, T* out) { \
+    OfxStatus st;                                                           \
+    const Prop* p = find(h, name, kind, idx, st);                           \
+    if (p) *out = expr;                                                     \
+    return st;                                                              \
   }
-GETTER(getPointer, void *, 'p', p->p[size_t(idx)])
+GETTER(getPointer, void*, 'p', p->p[size_t(idx)])
 GETTER(getDouble, double, 'd', p->d[size_t(idx)])
 GETTER(getInt, int, 'i', p->i[size_t(idx)])
-GETTER(getString, char *, 's', const_cast<char *>(p->s[size_t(idx)].c_str()))
+GETTER(getString, char*, 's', const_cast<char*>(p->s[size_t(idx)].c_str()))
 
-#define GETTER_N(fn, T, one)                                                       \
-  OfxStatus fn(OfxPropertySetHandle h, const char *name, int n, T *out) {          \
-    for (int k = 0; k < n; ++k) {                                                  \
-      OfxStatus st = one(h, name, k, out + k);                                     \
-      if (st != kOfxStatOK) return st;                                             \
-    }                                                                              \
-    return kOfxStatOK;                                                             \
+#define GETTER_N(fn, T, one)                                              \
+  OfxStatus fn(OfxPropertySetHandle h, const char* name, int n, T* out) { \
+    for (int k = 0; k < n; ++k) {                                         \
+      OfxStatus st = one(h, name, k, out + k);                            \
+      if (st != kOfxStatOK) return st;                                    \
+    }                                                                     \
+    return kOfxStatOK;                                                    \
   }
-GETTER_N(getPointerN, void *, getPointer)
+GETTER_N(getPointerN, void*, getPointer)
 GETTER_N(getDoubleN, double, getDouble)
 GETTER_N(getIntN, int, getInt)
-GETTER_N(getStringN, char *, getString)
+GETTER_N(getStringN, char*, getString)
 
-OfxStatus reset(OfxPropertySetHandle h, const char *name) {
-  PropSet *ps = PropSet::of(h);
+OfxStatus reset(OfxPropertySetHandle h, const char* name) {
+  PropSet* ps = PropSet::of(h);
   auto it = ps->props.find(name);
   if (it == ps->props.end()) return kOfxStatErrUnknown;
   char kind = it->second.kind;
@@ -135,8 +135,8 @@ OfxStatus reset(OfxPropertySetHandle h, const char *name) {
   return kOfxStatOK;
 }
 
-OfxStatus dimension(OfxPropertySetHandle h, const char *name, int *n) {
-  PropSet *ps = PropSet::of(h);
+OfxStatus dimension(OfxPropertySetHandle h, const char* name, int* n) {
+  PropSet* ps = PropSet::of(h);
   auto it = ps->props.find(name);
   if (it == ps->props.end()) return kOfxStatErrUnknown;
   *n = int(it->second.size());
@@ -144,20 +144,26 @@ OfxStatus dimension(OfxPropertySetHandle h, const char *name, int *n) {
 }
 
 const OfxPropertySuiteV1 kPropertySuite = {
-    setPointer, setString, setDouble, setInt, setPointerN, setStringN, setDoubleN, setIntN, getPointer,
-    getString,  getDouble, getInt,    getPointerN, getStringN, getDoubleN, getIntN, reset, dimension,
+    setPointer,  setString,  setDouble,  setInt,    setPointerN, setStringN,
+    setDoubleN,  setIntN,    getPointer, getString, getDouble,   getInt,
+    getPointerN, getStringN, getDoubleN, getIntN,   reset,       dimension,
 };
 
 // ------------------------------------------------------------------ parameters
 
-Param *param(OfxParamHandle h) { return reinterpret_cast<Param *>(h); }
-ParamSet *paramSet(OfxParamSetHandle h) { return reinterpret_cast<ParamSet *>(h); }
-bool intValued(const std::string &t) {
+Param* param(OfxParamHandle h) {
+  return reinterpret_cast<Param*>(h);
+}
+ParamSet* paramSet(OfxParamSetHandle h) {
+  return reinterpret_cast<ParamSet*>(h);
+}
+bool intValued(const std::string& t) {
   return t == kOfxParamTypeInteger || t == kOfxParamTypeBoolean || t == kOfxParamTypeChoice;
 }
 
-OfxStatus paramDefine(OfxParamSetHandle set, const char *type, const char *name, OfxPropertySetHandle *props) {
-  ParamSet *ps = paramSet(set);
+OfxStatus paramDefine(OfxParamSetHandle set, const char* type, const char* name,
+                      OfxPropertySetHandle* props) {
+  ParamSet* ps = paramSet(set);
   if (ps->params.count(name)) return kOfxStatErrExists;
   auto p = std::make_unique<Param>();
   p->type = type;
@@ -172,8 +178,9 @@ OfxStatus paramDefine(OfxParamSetHandle set, const char *type, const char *name,
   return kOfxStatOK;
 }
 
-OfxStatus paramGetHandle(OfxParamSetHandle set, const char *name, OfxParamHandle *h, OfxPropertySetHandle *props) {
-  ParamSet *ps = paramSet(set);
+OfxStatus paramGetHandle(OfxParamSetHandle set, const char* name, OfxParamHandle* h,
+                         OfxPropertySetHandle* props) {
+  ParamSet* ps = paramSet(set);
   auto it = ps->params.find(name);
   if (it == ps->params.end()) return kOfxStatErrUnknown;
   *h = it->second->handle();
@@ -181,29 +188,31 @@ OfxStatus paramGetHandle(OfxParamSetHandle set, const char *name, OfxParamHandle
   return kOfxStatOK;
 }
 
-OfxStatus paramSetGetPropertySet(OfxParamSetHandle, OfxPropertySetHandle *) { return kOfxStatErrUnsupported; }
+OfxStatus paramSetGetPropertySet(OfxParamSetHandle, OfxPropertySetHandle*) {
+  return kOfxStatErrUnsupported;
+}
 
-OfxStatus paramGetPropertySet(OfxParamHandle h, OfxPropertySetHandle *props) {
+OfxStatus paramGetPropertySet(OfxParamHandle h, OfxPropertySetHandle* props) {
   *props = param(h)->props.handle();
   return kOfxStatOK;
 }
 
-OfxStatus readValue(Param *p, const double *t, va_list ap) {
+OfxStatus readValue(Param* p, const double* t, va_list ap) {
   if (p->type == kOfxParamTypeDouble) {
     auto k = t ? p->dKeys.find(*t) : p->dKeys.end();
-    *va_arg(ap, double *) = k != p->dKeys.end() ? k->second : p->d;
+    *va_arg(ap, double*) = k != p->dKeys.end() ? k->second : p->d;
   } else if (intValued(p->type)) {
     auto k = t ? p->iKeys.find(*t) : p->iKeys.end();
-    *va_arg(ap, int *) = k != p->iKeys.end() ? k->second : p->i;
+    *va_arg(ap, int*) = k != p->iKeys.end() ? k->second : p->i;
   } else if (p->type == kOfxParamTypeString) {
-    *va_arg(ap, char **) = const_cast<char *>(p->s.c_str());
+    *va_arg(ap, char**) = const_cast<char*>(p->s.c_str());
   } else {
     return kOfxStatErrUnsupported;
   }
   return kOfxStatOK;
 }
 
-OfxStatus writeValue(Param *p, const double *t, va_list ap) {
+OfxStatus writeValue(Param* p, const double* t, va_list ap) {
   std::string shown;
   if (p->type == kOfxParamTypeDouble) {
     double v = va_arg(ap, double);
@@ -214,7 +223,7 @@ OfxStatus writeValue(Param *p, const double *t, va_list ap) {
     (t ? p->iKeys[*t] : p->i) = v;
     shown = std::to_string(v);
   } else if (p->type == kOfxParamTypeString) {
-    p->s = va_arg(ap, const char *);
+    p->s = va_arg(ap, const char*);
     shown = p->s;
   } else {
     return kOfxStatErrUnsupported;
@@ -256,59 +265,82 @@ OfxStatus paramSetValueAtTime(OfxParamHandle h, OfxTime t, ...) {
   return st;
 }
 
-OfxStatus paramGetDerivative(OfxParamHandle, OfxTime, ...) { return kOfxStatErrUnsupported; }
-OfxStatus paramGetIntegral(OfxParamHandle, OfxTime, OfxTime, ...) { return kOfxStatErrUnsupported; }
-OfxStatus paramGetNumKeys(OfxParamHandle h, unsigned int *n) {
+OfxStatus paramGetDerivative(OfxParamHandle, OfxTime, ...) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramGetIntegral(OfxParamHandle, OfxTime, OfxTime, ...) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramGetNumKeys(OfxParamHandle h, unsigned int* n) {
   *n = unsigned(param(h)->dKeys.size() + param(h)->iKeys.size());
   return kOfxStatOK;
 }
-OfxStatus paramGetKeyTime(OfxParamHandle, unsigned int, OfxTime *) { return kOfxStatErrUnsupported; }
-OfxStatus paramGetKeyIndex(OfxParamHandle, OfxTime, int, int *) { return kOfxStatErrUnsupported; }
-OfxStatus paramDeleteKey(OfxParamHandle, OfxTime) { return kOfxStatErrUnsupported; }
-OfxStatus paramDeleteAllKeys(OfxParamHandle) { return kOfxStatErrUnsupported; }
-OfxStatus paramCopy(OfxParamHandle, OfxParamHandle, OfxTime, const OfxRangeD *) { return kOfxStatErrUnsupported; }
-OfxStatus paramEditBegin(OfxParamSetHandle, const char *) { return kOfxStatOK; }
-OfxStatus paramEditEnd(OfxParamSetHandle) { return kOfxStatOK; }
+OfxStatus paramGetKeyTime(OfxParamHandle, unsigned int, OfxTime*) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramGetKeyIndex(OfxParamHandle, OfxTime, int, int*) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramDeleteKey(OfxParamHandle, OfxTime) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramDeleteAllKeys(OfxParamHandle) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramCopy(OfxParamHandle, OfxParamHandle, OfxTime, const OfxRangeD*) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus paramEditBegin(OfxParamSetHandle, const char*) {
+  return kOfxStatOK;
+}
+OfxStatus paramEditEnd(OfxParamSetHandle) {
+  return kOfxStatOK;
+}
 
 const OfxParameterSuiteV1 kParameterSuite = {
-    paramDefine,      paramGetHandle,   paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
-    paramGetValueAtTime, paramGetDerivative, paramGetIntegral,  paramSetValue,       paramSetValueAtTime,
-    paramGetNumKeys,  paramGetKeyTime,  paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
-    paramCopy,        paramEditBegin,   paramEditEnd,
+    paramDefine,      paramGetHandle,      paramSetGetPropertySet, paramGetPropertySet,
+    paramGetValue,    paramGetValueAtTime, paramGetDerivative,     paramGetIntegral,
+    paramSetValue,    paramSetValueAtTime, paramGetNumKeys,        paramGetKeyTime,
+    paramGetKeyIndex, paramDeleteKey,      paramDeleteAllKeys,     paramCopy,
+    paramEditBegin,   paramEditEnd,
 };
 
 // --------------------------------------------------------------------- effects
 
-Effect *effect(OfxImageEffectHandle h) { return reinterpret_cast<Effect *>(h); }
-Clip *clip(OfxImageClipHandle h) { return reinterpret_cast<Clip *>(h); }
+Effect* effect(OfxImageEffectHandle h) {
+  return reinterpret_cast<Effect*>(h);
+}
+Clip* clip(OfxImageClipHandle h) {
+  return reinterpret_cast<Clip*>(h);
+}
 
-OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle *props) {
+OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle* props) {
   *props = effect(h)->props.handle();
   return kOfxStatOK;
 }
-OfxStatus getParamSet(OfxImageEffectHandle h, OfxParamSetHandle *params) {
+OfxStatus getParamSet(OfxImageEffectHandle h, OfxParamSetHandle* params) {
   *params = effect(h)->params.handle();
   return kOfxStatOK;
 }
-OfxStatus clipDefine(OfxImageEffectHandle h, const char *name, OfxPropertySetHandle *props) {
-  auto &c = effect(h)->clips[name];
+OfxStatus clipDefine(OfxImageEffectHandle h, const char* name, OfxPropertySetHandle* props) {
+  auto& c = effect(h)->clips[name];
   if (!c) c = std::make_unique<Clip>(), c->props.setString(kOfxPropName, name);
   *props = c->props.handle();
   return kOfxStatOK;
 }
-OfxStatus clipGetHandle(OfxImageEffectHandle h, const char *name, OfxImageClipHandle *c,
-                        OfxPropertySetHandle *props) {
+OfxStatus clipGetHandle(OfxImageEffectHandle h, const char* name, OfxImageClipHandle* c,
+                        OfxPropertySetHandle* props) {
   auto it = effect(h)->clips.find(name);
   if (it == effect(h)->clips.end()) return kOfxStatErrUnknown;
   *c = it->second->handle();
   if (props) *props = it->second->props.handle();
   return kOfxStatOK;
 }
-OfxStatus clipGetPropertySet(OfxImageClipHandle c, OfxPropertySetHandle *props) {
+OfxStatus clipGetPropertySet(OfxImageClipHandle c, OfxPropertySetHandle* props) {
   *props = clip(c)->props.handle();
   return kOfxStatOK;
 }
-OfxStatus clipGetImage(OfxImageClipHandle c, OfxTime, const OfxRectD *, OfxPropertySetHandle *img) {
+OfxStatus clipGetImage(OfxImageClipHandle c, OfxTime, const OfxRectD*, OfxPropertySetHandle* img) {
   if (!clip(c)->image) return kOfxStatFailed;
   *img = clip(c)->image->props.handle();
   return kOfxStatOK;
@@ -317,26 +349,39 @@ OfxStatus clipReleaseImage(OfxPropertySetHandle) {
   ++Host::current->imagesReleased;
   return kOfxStatOK;
 }
-OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle, OfxTime, OfxRectD *) { return kOfxStatErrUnsupported; }
-int abortRender(OfxImageEffectHandle) { return 0; }
-OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t, OfxImageMemoryHandle *) { return kOfxStatErrMemory; }
-OfxStatus imageMemoryFree(OfxImageMemoryHandle) { return kOfxStatErrBadHandle; }
-OfxStatus imageMemoryLock(OfxImageMemoryHandle, void **) { return kOfxStatErrBadHandle; }
-OfxStatus imageMemoryUnlock(OfxImageMemoryHandle) { return kOfxStatErrBadHandle; }
+OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle, OfxTime, OfxRectD*) {
+  return kOfxStatErrUnsupported;
+}
+int abortRender(OfxImageEffectHandle) {
+  return 0;
+}
+OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t, OfxImageMemoryHandle*) {
+  return kOfxStatErrMemory;
+}
+OfxStatus imageMemoryFree(OfxImageMemoryHandle) {
+  return kOfxStatErrBadHandle;
+}
+OfxStatus imageMemoryLock(OfxImageMemoryHandle, void**) {
+  return kOfxStatErrBadHandle;
+}
+OfxStatus imageMemoryUnlock(OfxImageMemoryHandle) {
+  return kOfxStatErrBadHandle;
+}
 
 const OfxImageEffectSuiteV1 kEffectSuite = {
-    getPropertySet,   getParamSet,      clipDefine,       clipGetHandle,   clipGetPropertySet,
-    clipGetImage,     clipReleaseImage, clipGetRegionOfDefinition, abortRender, imageMemoryAlloc,
-    imageMemoryFree,  imageMemoryLock,  imageMemoryUnlock,
+    getPropertySet,     getParamSet,      clipDefine,       clipGetHandle,
+    clipGetPropertySet, clipGetImage,     clipReleaseImage, clipGetRegionOfDefinition,
+    abortRender,        imageMemoryAlloc, imageMemoryFree,  imageMemoryLock,
+    imageMemoryUnlock,
 };
 
 // ------------------------------------------------- memory, threads, messages
 
-OfxStatus memoryAlloc(void *, size_t n, void **out) {
+OfxStatus memoryAlloc(void*, size_t n, void** out) {
   *out = std::malloc(n);
   return *out ? kOfxStatOK : kOfxStatErrMemory;
 }
-OfxStatus memoryFree(void *p) {
+OfxStatus memoryFree(void* p) {
   std::free(p);
   return kOfxStatOK;
 }
@@ -347,7 +392,7 @@ thread_local bool tSpawned = false;
 
 // Real threads: an exception escaping the plug-in's function here would end
 // the process, as it would in a real host.
-OfxStatus multiThread(OfxThreadFunctionV1 *fn, unsigned int n, void *arg) {
+OfxStatus multiThread(OfxThreadFunctionV1* fn, unsigned int n, void* arg) {
   std::vector<std::thread> threads;
   for (unsigned int i = 0; i < n; ++i)
     threads.emplace_back([=] {
@@ -356,30 +401,36 @@ OfxStatus multiThread(OfxThreadFunctionV1 *fn, unsigned int n, void *arg) {
       ++Host::current->threadsRun;
       fn(i, n, arg);
     });
-  for (auto &t : threads) t.join();
+  for (auto& t : threads) t.join();
   return kOfxStatOK;
 }
-OfxStatus numCPUs(unsigned int *n) {
+OfxStatus numCPUs(unsigned int* n) {
   *n = Host::current->cpus;
   return kOfxStatOK;
 }
-OfxStatus threadIndex(unsigned int *i) {
+OfxStatus threadIndex(unsigned int* i) {
   *i = tIndex;
   return kOfxStatOK;
 }
-int isSpawned(void) { return tSpawned; }
-OfxStatus mutexCreate(OfxMutexHandle *, int) { return kOfxStatErrUnsupported; }
-OfxStatus mutexOp(const OfxMutexHandle) { return kOfxStatErrUnsupported; }
-const OfxMultiThreadSuiteV1 kThreadSuite = {multiThread, numCPUs, threadIndex, isSpawned, mutexCreate,
-                                            mutexOp,     mutexOp, mutexOp,     mutexOp};
+int isSpawned(void) {
+  return tSpawned;
+}
+OfxStatus mutexCreate(OfxMutexHandle*, int) {
+  return kOfxStatErrUnsupported;
+}
+OfxStatus mutexOp(const OfxMutexHandle) {
+  return kOfxStatErrUnsupported;
+}
+const OfxMultiThreadSuiteV1 kThreadSuite = {
+    multiThread, numCPUs, threadIndex, isSpawned, mutexCreate, mutexOp, mutexOp, mutexOp, mutexOp};
 
-OfxStatus message(void *, const char *type, const char *id, const char *format, ...) {
+OfxStatus message(void*, const char* type, const char* id, const char* format, ...) {
   char text[4096];
   va_list ap;
   va_start(ap, format);
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  Host &h = *Host::current;
+  Host& h = *Host::current;
   std::lock_guard<std::mutex> lock(h.mutex);
   h.messages.push_back({type ? type : "", id ? id : "", format ? format : "", text});
   if (h.replies.empty()) return kOfxStatOK;
@@ -389,8 +440,8 @@ OfxStatus message(void *, const char *type, const char *id, const char *format, 
 }
 const OfxMessageSuiteV1 kMessageSuite = {message};
 
-const void *fetchSuite(OfxPropertySetHandle, const char *name, int version) {
-  Host &h = *Host::current;
+const void* fetchSuite(OfxPropertySetHandle, const char* name, int version) {
+  Host& h = *Host::current;
   if (version != 1 || h.missingSuites.count(name)) return nullptr;
   const std::string n = name;
   if (n == kOfxPropertySuite) return &kPropertySuite;
@@ -406,27 +457,35 @@ const void *fetchSuite(OfxPropertySetHandle, const char *name, int version) {
 
 // -------------------------------------------------------------------- PropSet
 
-void PropSet::setString(const std::string &n, const std::string &v, int idx) {
+void PropSet::setString(const std::string& n, const std::string& v, int idx) {
   mini::setString(handle(), n.c_str(), idx, v.c_str());
 }
-void PropSet::setInt(const std::string &n, int v, int idx) { mini::setInt(handle(), n.c_str(), idx, v); }
-void PropSet::setDouble(const std::string &n, double v, int idx) { mini::setDouble(handle(), n.c_str(), idx, v); }
-void PropSet::setPointer(const std::string &n, void *v, int idx) { mini::setPointer(handle(), n.c_str(), idx, v); }
-std::string PropSet::str(const std::string &n, int idx) const {
-  auto it = props.find(n);
-  return it != props.end() && size_t(idx) < it->second.s.size() ? it->second.s[size_t(idx)] : "<unset>";
+void PropSet::setInt(const std::string& n, int v, int idx) {
+  mini::setInt(handle(), n.c_str(), idx, v);
 }
-std::vector<std::string> PropSet::strs(const std::string &n) const {
+void PropSet::setDouble(const std::string& n, double v, int idx) {
+  mini::setDouble(handle(), n.c_str(), idx, v);
+}
+void PropSet::setPointer(const std::string& n, void* v, int idx) {
+  mini::setPointer(handle(), n.c_str(), idx, v);
+}
+std::string PropSet::str(const std::string& n, int idx) const {
+  auto it = props.find(n);
+  return it != props.end() && size_t(idx) < it->second.s.size() ? it->second.s[size_t(idx)]
+                                                                : "<unset>";
+}
+std::vector<std::string> PropSet::strs(const std::string& n) const {
   auto it = props.find(n);
   return it != props.end() ? it->second.s : std::vector<std::string>{};
 }
-int PropSet::integer(const std::string &n, int idx) const {
+int PropSet::integer(const std::string& n, int idx) const {
   auto it = props.find(n);
   return it != props.end() && size_t(idx) < it->second.i.size() ? it->second.i[size_t(idx)] : -999;
 }
-double PropSet::dbl(const std::string &n, int idx) const {
+double PropSet::dbl(const std::string& n, int idx) const {
   auto it = props.find(n);
-  return it != props.end() && size_t(idx) < it->second.d.size() ? it->second.d[size_t(idx)] : -999.0;
+  return it != props.end() && size_t(idx) < it->second.d.size() ? it->second.d[size_t(idx)]
+                                                                : -999.0;
 }
 
 // ----------------------------------------------------------------------- Host
@@ -445,25 +504,25 @@ Host::~Host() {
   if (current == this) current = nullptr;
 }
 
-Effect *Host::newDescriptor() {
+Effect* Host::newDescriptor() {
   _effects.push_back(std::make_unique<Effect>());
-  Effect *e = _effects.back().get();
+  Effect* e = _effects.back().get();
   e->props.setString(kOfxPropType, kOfxTypeImageEffect);
   return e;
 }
 
-Effect *Host::newInstance(const Effect &d, const char *context) {
+Effect* Host::newInstance(const Effect& d, const char* context) {
   _effects.push_back(std::make_unique<Effect>());
-  Effect *e = _effects.back().get();
+  Effect* e = _effects.back().get();
   e->props.setString(kOfxPropType, kOfxTypeImageEffectInstance);
   e->props.setString(kOfxImageEffectPropContext, context);
-  for (const std::string &name : d.params.order) {
-    const Param &from = *d.params.params.at(name);
+  for (const std::string& name : d.params.order) {
+    const Param& from = *d.params.params.at(name);
     auto p = std::make_unique<Param>();
     p->type = from.type;
     p->props = from.props;
     if (from.props.has(kOfxParamPropDefault)) {
-      const Prop &def = from.props.props.at(kOfxParamPropDefault);
+      const Prop& def = from.props.props.at(kOfxParamPropDefault);
       if (!def.d.empty()) p->d = def.d[0];
       if (!def.i.empty()) p->i = def.i[0];
       if (!def.s.empty()) p->s = def.s[0];
@@ -471,7 +530,7 @@ Effect *Host::newInstance(const Effect &d, const char *context) {
     e->params.order.push_back(name);
     e->params.params.emplace(name, std::move(p));
   }
-  for (const auto &c : d.clips) {
+  for (const auto& c : d.clips) {
     auto clip = std::make_unique<Clip>();
     clip->props = c.second->props;
     e->clips.emplace(c.first, std::move(clip));
@@ -479,7 +538,7 @@ Effect *Host::newInstance(const Effect &d, const char *context) {
   return e;
 }
 
-void Host::forget(Effect *e) {
+void Host::forget(Effect* e) {
   for (auto it = _effects.begin(); it != _effects.end(); ++it)
     if (it->get() == e) {
       _effects.erase(it);
@@ -505,7 +564,8 @@ PropSet renderArgs(double time, OfxRectI w, bool cuda, bool openCL, bool metal) 
   return a;
 }
 
-std::unique_ptr<Image> makeImage(int w, int h, double scale, const char *depth, const char *components) {
+std::unique_ptr<Image> makeImage(int w, int h, double scale, const char* depth,
+                                 const char* components) {
   auto img = std::make_unique<Image>();
   img->pixels.assign(size_t(w) * size_t(h) * 4, 0.0f);
   img->props.setPointer(kOfxImagePropData, img->pixels.data());

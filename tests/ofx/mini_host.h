@@ -28,7 +28,7 @@ struct Prop {
   std::vector<std::string> s;
   std::vector<int> i;
   std::vector<double> d;
-  std::vector<void *> p;
+  std::vector<void*> p;
   char kind = 0;  // 's', 'i', 'd', 'p'
   size_t size() const;
 };
@@ -37,17 +37,17 @@ struct PropSet {
   std::map<std::string, Prop> props;
   std::set<std::string> refused;  // sets of these fail with kOfxStatErrUnknown
   OfxPropertySetHandle handle() { return reinterpret_cast<OfxPropertySetHandle>(this); }
-  static PropSet *of(OfxPropertySetHandle h) { return reinterpret_cast<PropSet *>(h); }
+  static PropSet* of(OfxPropertySetHandle h) { return reinterpret_cast<PropSet*>(h); }
 
-  void setString(const std::string &name, const std::string &v, int idx = 0);
-  void setInt(const std::string &name, int v, int idx = 0);
-  void setDouble(const std::string &name, double v, int idx = 0);
-  void setPointer(const std::string &name, void *v, int idx = 0);
-  bool has(const std::string &name) const { return props.count(name) != 0; }
-  std::string str(const std::string &name, int idx = 0) const;
-  std::vector<std::string> strs(const std::string &name) const;
-  int integer(const std::string &name, int idx = 0) const;
-  double dbl(const std::string &name, int idx = 0) const;
+  void setString(const std::string& name, const std::string& v, int idx = 0);
+  void setInt(const std::string& name, int v, int idx = 0);
+  void setDouble(const std::string& name, double v, int idx = 0);
+  void setPointer(const std::string& name, void* v, int idx = 0);
+  bool has(const std::string& name) const { return props.count(name) != 0; }
+  std::string str(const std::string& name, int idx = 0) const;
+  std::vector<std::string> strs(const std::string& name) const;
+  int integer(const std::string& name, int idx = 0) const;
+  double dbl(const std::string& name, int idx = 0) const;
 };
 
 struct Param {
@@ -94,7 +94,7 @@ class Host {
  public:
   Host();
   ~Host();
-  OfxHost *record() { return &_record; }
+  OfxHost* record() { return &_record; }
   PropSet hostProps;
 
   std::set<std::string> missingSuites;
@@ -107,11 +107,11 @@ class Host {
 
   // A descriptor effect (for describe / describe in context) and instances
   // made from one, as a host does.
-  Effect *newDescriptor();
-  Effect *newInstance(const Effect &descriptor, const char *context);
-  void forget(Effect *e);
+  Effect* newDescriptor();
+  Effect* newInstance(const Effect& descriptor, const char* context);
+  void forget(Effect* e);
 
-  static Host *current;  // the suites are plain C functions
+  static Host* current;  // the suites are plain C functions
 
  private:
   OfxHost _record;
@@ -122,10 +122,12 @@ class Host {
 };
 
 // Argument property sets for an action.
-PropSet renderArgs(double time, OfxRectI window, bool cuda = false, bool openCL = false, bool metal = false);
+PropSet renderArgs(double time, OfxRectI window, bool cuda = false, bool openCL = false,
+                   bool metal = false);
 
 // A float RGBA image of w x h with the given render scale.
-std::unique_ptr<Image> makeImage(int w, int h, double scale = 1.0, const char *depth = kOfxBitDepthFloat,
-                                 const char *components = kOfxImageComponentRGBA);
+std::unique_ptr<Image> makeImage(int w, int h, double scale = 1.0,
+                                 const char* depth = kOfxBitDepthFloat,
+                                 const char* components = kOfxImageComponentRGBA);
 
 }  // namespace mini

@@ -11,7 +11,7 @@
 TEST(Registration, OnePluginRecordAlwaysTheSameAndIndicesChecked) {
   EXPECT_EQ(OfxGetNumberOfPlugins(), 1);
   EXPECT_EQ(OfxGetNumberOfPlugins(), 1);
-  OfxPlugin *p = OfxGetPlugin(0);
+  OfxPlugin* p = OfxGetPlugin(0);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(OfxGetPlugin(0), p);
   EXPECT_STREQ(p->pluginApi, "OfxImageEffectPluginAPI");
@@ -27,18 +27,22 @@ TEST(Registration, OnePluginRecordAlwaysTheSameAndIndicesChecked) {
 TEST_F(Layer, ActionsReachThePluginOnlyByItsUniqueId) {
   // The unique id is the identifier followed by the major and minor version.
   const std::string uid = std::string(testplugin::kIdentifier) + "23";
-  for (const char *other : {"org.example.ofxtest", "org.example.ofxtest32", "", "nonsense"})
-    EXPECT_EQ(OFX::Private::mainEntryStr(kOfxActionLoad, nullptr, nullptr, nullptr, other), kOfxStatErrUnknown)
+  for (const char* other : {"org.example.ofxtest", "org.example.ofxtest32", "", "nonsense"})
+    EXPECT_EQ(OFX::Private::mainEntryStr(kOfxActionLoad, nullptr, nullptr, nullptr, other),
+              kOfxStatErrUnknown)
         << other;
-  EXPECT_EQ(OFX::Private::mainEntryStr(kOfxActionLoad, nullptr, nullptr, nullptr, nullptr), kOfxStatErrUnknown);
-  EXPECT_EQ(OFX::Private::mainEntryStr(nullptr, nullptr, nullptr, nullptr, uid.c_str()), kOfxStatErrValue);
-  ASSERT_EQ(OFX::Private::mainEntryStr(kOfxActionLoad, nullptr, nullptr, nullptr, uid.c_str()), kOfxStatOK);
+  EXPECT_EQ(OFX::Private::mainEntryStr(kOfxActionLoad, nullptr, nullptr, nullptr, nullptr),
+            kOfxStatErrUnknown);
+  EXPECT_EQ(OFX::Private::mainEntryStr(nullptr, nullptr, nullptr, nullptr, uid.c_str()),
+            kOfxStatErrValue);
+  ASSERT_EQ(OFX::Private::mainEntryStr(kOfxActionLoad, nullptr, nullptr, nullptr, uid.c_str()),
+            kOfxStatOK);
   loaded = true;
 }
 
 TEST_F(Layer, LoadFailsCleanlyWhenARequiredSuiteIsMissing) {
-  for (const char *suite : {kOfxPropertySuite, kOfxImageEffectSuite, kOfxParameterSuite, kOfxMemorySuite,
-                            kOfxMultiThreadSuite, kOfxMessageSuite}) {
+  for (const char* suite : {kOfxPropertySuite, kOfxImageEffectSuite, kOfxParameterSuite,
+                            kOfxMemorySuite, kOfxMultiThreadSuite, kOfxMessageSuite}) {
     host.missingSuites = {suite};
     EXPECT_EQ(act(kOfxActionLoad), kOfxStatErrMissingHostFeature) << suite;
     EXPECT_EQ(OFX::getImageEffectHostDescription(), nullptr) << suite;
@@ -57,21 +61,21 @@ TEST_F(Layer, LoadWithoutAHostRecordFails) {
 
 TEST_F(Layer, HostDescriptionKeepsTheGpuPropertiesAsGiven) {
   struct Case {
-    const char *value;  // null: the host does not set it; "1"/"0": set as an integer
-    const char *raw;
+    const char* value;  // null: the host does not set it; "1"/"0": set as an integer
+    const char* raw;
     bool supported;
   } cases[] = {
       {"true", "true", true}, {"needed", "needed", true}, {"false", "false", false},
       {nullptr, "", false},   {"1", "true", true},        {"0", "false", false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     host.hostProps.props.erase(kOfxImageEffectPropCudaStreamSupported);
     if (c.value && (c.value == std::string("1") || c.value == std::string("0")))
       host.hostProps.setInt(kOfxImageEffectPropCudaStreamSupported, c.value[0] - '0');
     else if (c.value)
       host.hostProps.setString(kOfxImageEffectPropCudaStreamSupported, c.value);
     ASSERT_EQ(act(kOfxActionLoad), kOfxStatOK);
-    const OFX::ImageEffectHostDescription *d = OFX::getImageEffectHostDescription();
+    const OFX::ImageEffectHostDescription* d = OFX::getImageEffectHostDescription();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->cudaStreamSupportedRaw, c.raw) << (c.value ? c.value : "unset");
     EXPECT_EQ(d->supportsCudaStream, c.supported) << (c.value ? c.value : "unset");
@@ -84,10 +88,10 @@ TEST_F(Layer, HostDescriptionKeepsTheGpuPropertiesAsGiven) {
 }
 
 TEST(Module, ExportsOnlyTheTwoEntryPoints) {
-  void *lib = dlopen(OFX_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen(OFX_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   auto count = reinterpret_cast<int (*)()>(dlsym(lib, "OfxGetNumberOfPlugins"));
-  auto get = reinterpret_cast<OfxPlugin *(*)(int)>(dlsym(lib, "OfxGetPlugin"));
+  auto get = reinterpret_cast<OfxPlugin* (*)(int)>(dlsym(lib, "OfxGetPlugin"));
   ASSERT_NE(count, nullptr);
   ASSERT_NE(get, nullptr);
   EXPECT_EQ(count(), 1);

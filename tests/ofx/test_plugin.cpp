@@ -11,15 +11,15 @@
 
 namespace testplugin {
 
-Script &script() {
+Script& script() {
   static Script s;
   return s;
 }
 
 namespace {
 
-void maybeThrow(const char *where) {
-  Script &s = script();
+void maybeThrow(const char* where) {
+  Script& s = script();
   if (s.where != where) return;
   switch (s.kind) {
     case Throw::None:
@@ -74,7 +74,7 @@ class Effect : public OFX::ImageEffect {
     maybeThrow("create");
   }
 
-  void render(const OFX::RenderArguments &args) override {
+  void render(const OFX::RenderArguments& args) override {
     maybeThrow("render");
     std::unique_ptr<OFX::Image> dst(_output->fetchImage(args.time));
     if (!dst) OFX::throwSuiteStatusException(kOfxStatFailed);
@@ -85,7 +85,7 @@ class Effect : public OFX::ImageEffect {
     p.process();
   }
 
-  bool isIdentity(const OFX::IsIdentityArguments &args, OFX::Clip *&clip, double &time) override {
+  bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& clip, double& time) override {
     maybeThrow("isIdentity");
     if (!script().identity) return false;
     clip = _source;
@@ -93,9 +93,9 @@ class Effect : public OFX::ImageEffect {
     return true;
   }
 
-  void changedParam(const OFX::InstanceChangedArgs &args, const std::string &name) override {
+  void changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) override {
     maybeThrow("changedParam");
-    Script &s = script();
+    Script& s = script();
     s.changes.emplace_back(args.reason, name);
     s.changeTime = args.time;
     s.gainAtChangeTime = _gain->getValueAtTime(args.time);
@@ -112,11 +112,11 @@ class Effect : public OFX::ImageEffect {
 
  private:
   OFX::Clip *_output, *_source;
-  OFX::DoubleParam *_gain;
-  OFX::IntParam *_count;
-  OFX::BooleanParam *_flag;
-  OFX::ChoiceParam *_mode;
-  OFX::StringParam *_path;
+  OFX::DoubleParam* _gain;
+  OFX::IntParam* _count;
+  OFX::BooleanParam* _flag;
+  OFX::ChoiceParam* _mode;
+  OFX::StringParam* _path;
 };
 
 class Factory : public OFX::PluginFactoryHelper<Factory> {
@@ -125,7 +125,7 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
 
   void load() override { maybeThrow("load"); }
 
-  void describe(OFX::ImageEffectDescriptor &d) override {
+  void describe(OFX::ImageEffectDescriptor& d) override {
     d.setLabels("Test", "Tst", "Test effect");
     d.setPluginGrouping("Group");
     d.setPluginDescription("\n Line one \nLine two");
@@ -148,19 +148,19 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
     maybeThrow("describe");
   }
 
-  void describeInContext(OFX::ImageEffectDescriptor &d, OFX::ContextEnum) override {
-    OFX::ClipDescriptor *src = d.defineClip(kOfxImageEffectSimpleSourceClipName);
+  void describeInContext(OFX::ImageEffectDescriptor& d, OFX::ContextEnum) override {
+    OFX::ClipDescriptor* src = d.defineClip(kOfxImageEffectSimpleSourceClipName);
     src->addSupportedComponent(OFX::ePixelComponentRGBA);
     src->setTemporalClipAccess(false);
     src->setSupportsTiles(false);
     src->setIsMask(false);
-    OFX::ClipDescriptor *out = d.defineClip(kOfxImageEffectOutputClipName);
+    OFX::ClipDescriptor* out = d.defineClip(kOfxImageEffectOutputClipName);
     out->addSupportedComponent(OFX::ePixelComponentRGBA);
     out->setSupportsTiles(false);
 
-    OFX::PageParamDescriptor *page = d.definePageParam("Controls");
+    OFX::PageParamDescriptor* page = d.definePageParam("Controls");
 
-    OFX::DoubleParamDescriptor *gain = d.defineDoubleParam("Gain");
+    OFX::DoubleParamDescriptor* gain = d.defineDoubleParam("Gain");
     gain->setLabels("Gain", "Gain", "Gain");
     gain->setScriptName("Gain");
     gain->setHint(" A hint with a leading blank");
@@ -175,7 +175,7 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
     script().sameDescriptorTwice = d.defineDoubleParam("Gain") == gain;
     if (script().defineClash) d.defineIntParam("Gain");
 
-    OFX::IntParamDescriptor *count = d.defineIntParam("Count");
+    OFX::IntParamDescriptor* count = d.defineIntParam("Count");
     count->setLabels("Count", "Count", "Count");
     count->setDefault(1920);
     count->setRange(10, 12288);
@@ -183,12 +183,12 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
     count->setEnabled(false);
     count->setIsSecret(true);
 
-    OFX::BooleanParamDescriptor *flag = d.defineBooleanParam("Flag");
+    OFX::BooleanParamDescriptor* flag = d.defineBooleanParam("Flag");
     flag->setLabel("Flag");
     flag->setHint("On or off");
     flag->setDefault(true);
 
-    OFX::ChoiceParamDescriptor *mode = d.defineChoiceParam("Mode");
+    OFX::ChoiceParamDescriptor* mode = d.defineChoiceParam("Mode");
     mode->setLabel("Mode");
     mode->setHint("Pick one.");
     mode->appendOption("First", "one hint");
@@ -197,30 +197,32 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
     mode->setDefault(1);
     page->addChild(*mode);
 
-    OFX::ChoiceParamDescriptor *plain = d.defineChoiceParam("Plain");
+    OFX::ChoiceParamDescriptor* plain = d.defineChoiceParam("Plain");
     plain->appendOption("A", "a");
     plain->appendOption("B", "b");
 
-    OFX::StringParamDescriptor *path = d.defineStringParam("Path");
+    OFX::StringParamDescriptor* path = d.defineStringParam("Path");
     path->setLabel("Path");
     path->setDefault("/tmp");
     path->setStringType(OFX::eStringTypeDirectoryPath);
     path->setFilePathExists(false);
 
-    OFX::PushButtonParamDescriptor *press = d.definePushButtonParam("Press");
+    OFX::PushButtonParamDescriptor* press = d.definePushButtonParam("Press");
     press->setLabel("Press");
     page->addChild(*press);
 
     maybeThrow("describeInContext");
   }
 
-  OFX::ImageEffect *createInstance(OfxImageEffectHandle h, OFX::ContextEnum) override { return new Effect(h); }
+  OFX::ImageEffect* createInstance(OfxImageEffectHandle h, OFX::ContextEnum) override {
+    return new Effect(h);
+  }
 };
 
 }  // namespace
 }  // namespace testplugin
 
-void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray &ids) {
+void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids) {
   static testplugin::Factory factory;
   ids.push_back(&factory);
 }

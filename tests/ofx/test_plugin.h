@@ -9,9 +9,18 @@
 
 namespace testplugin {
 
-constexpr const char *kIdentifier = "org.example.ofxtest";  // version 2.3
+constexpr const char* kIdentifier = "org.example.ofxtest";  // version 2.3
 
-enum class Throw { None, Suite, BadAlloc, ThrustBadAlloc, ThrustSystemError, Runtime, HostInadequate, NonStd };
+enum class Throw {
+  None,
+  Suite,
+  BadAlloc,
+  ThrustBadAlloc,
+  ThrustSystemError,
+  Runtime,
+  HostInadequate,
+  NonStd
+};
 
 struct Script {
   // Throw `kind` (a suite exception carries `status`) in the action named
@@ -21,11 +30,11 @@ struct Script {
   Throw kind = Throw::None;
   OfxStatus status = kOfxStatErrImageFormat;
 
-  bool defineClash = false;        // define "Gain" a second time, as an integer
-  std::string fetchIntAs;          // the constructor fetches this name as an integer
-  bool overrideCuda = true;        // the processor has a CUDA hook
-  bool overrideCpu = false;        // the processor has a CPU band hook
-  bool identity = false;           // isIdentity answers Source at time + 1.5
+  bool defineClash = false;  // define "Gain" a second time, as an integer
+  std::string fetchIntAs;    // the constructor fetches this name as an integer
+  bool overrideCuda = true;  // the processor has a CUDA hook
+  bool overrideCpu = false;  // the processor has a CPU band hook
+  bool identity = false;     // isIdentity answers Source at time + 1.5
 
   // What happened.
   bool sameDescriptorTwice = false;
@@ -39,6 +48,6 @@ struct Script {
   OFX::MessageReply reply = OFX::eMessageReplyFailed;
 };
 
-Script &script();
+Script& script();
 
 }  // namespace testplugin

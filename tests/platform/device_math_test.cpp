@@ -29,7 +29,8 @@ TEST(DeviceMath, FastFunctionsComputeWhatTheyAreNamedFor) {
       {"fpow(2, 10)", pv::fpow(2.0f, 10.0f), 1024.0f},
       {"fpow(0.18, 1/2.4)", pv::fpow(0.18f, 1.0f / 2.4f), 0.48943709f},
   };
-  for (const Case& c : cases) EXPECT_NEAR(c.got, c.expected, 4e-6f * std::fabs(c.expected)) << c.what;
+  for (const Case& c : cases)
+    EXPECT_NEAR(c.got, c.expected, 4e-6f * std::fabs(c.expected)) << c.what;
 }
 
 TEST(DeviceMath, PowerFollowsItsExp2Log2Form) {
@@ -52,18 +53,21 @@ TEST(DeviceMath, MinimumAndMaximumIgnoreNaN) {
     float got, expected;
   };
   const Case cases[] = {
-      {pv::fmin(kNaN, 1.0f), 1.0f},  {pv::fmin(1.0f, kNaN), 1.0f},        {pv::fmax(kNaN, -2.0f), -2.0f},
-      {pv::fmax(-2.0f, kNaN), -2.0f}, {pv::fmin(-1.0f, 3.0f), -1.0f},      {pv::fmax(-1.0f, 3.0f), 3.0f},
-      {pv::clamp(kNaN, 0.0f, 1.0f), 0.0f}, {pv::clamp(2.0f, 0.0f, 1.0f), 1.0f}, {pv::clamp(-2.0f, 0.0f, 1.0f), 0.0f},
+      {pv::fmin(kNaN, 1.0f), 1.0f},         {pv::fmin(1.0f, kNaN), 1.0f},
+      {pv::fmax(kNaN, -2.0f), -2.0f},       {pv::fmax(-2.0f, kNaN), -2.0f},
+      {pv::fmin(-1.0f, 3.0f), -1.0f},       {pv::fmax(-1.0f, 3.0f), 3.0f},
+      {pv::clamp(kNaN, 0.0f, 1.0f), 0.0f},  {pv::clamp(2.0f, 0.0f, 1.0f), 1.0f},
+      {pv::clamp(-2.0f, 0.0f, 1.0f), 0.0f},
   };
-  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
 }
 
 TEST(LaunchShapes, DivUpRoundsUp) {
   struct Case {
     int a, b, expected;
   };
-  const Case cases[] = {{1920, 32, 60}, {1080, 32, 34}, {1080, 1024, 2}, {1024, 1024, 1},
+  const Case cases[] = {{1920, 32, 60}, {1080, 32, 34}, {1080, 1024, 2},         {1024, 1024, 1},
                         {1, 1024, 1},   {33, 32, 2},    {INT_MAX, 1024, 2097152}};
   for (const Case& c : cases) EXPECT_EQ(divUp(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }

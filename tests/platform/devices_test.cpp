@@ -145,8 +145,9 @@ TEST(Environment, ScriptsAnotherProcess) {
     std::vector<const char*> expected;
   };
   const Case cases[] = {
-      {"", {"count 0 1\n", "device 0 8.6 mode 0 sm 28 pci 0:1:0 props 0 name CPU stand-in\n",
-            "nvml init 0 count 0 1 pci 0:1:0 shutdown 0\n", "exit 0"}},
+      {"",
+       {"count 0 1\n", "device 0 8.6 mode 0 sm 28 pci 0:1:0 props 0 name CPU stand-in\n",
+        "nvml init 0 count 0 1 pci 0:1:0 shutdown 0\n", "exit 0"}},
       {"PV_CUDA_CPU_DEVICES='cc=5.2,mode=3;cc=8.6,sm=84,bus=101,name=Big One,fail=props,err=46'",
        {"count 0 2\n", "device 0 5.2 mode 3 ", "device 1 8.6 mode 0 sm 84 pci 0:101:0 props 46 "}},
       {"PV_CUDA_CPU_DEVICES='name=Big One,tex2d=10x20'", {"props 0 name Big One\n"}},
@@ -157,15 +158,17 @@ TEST(Environment, ScriptsAnotherProcess) {
       {"PV_CUDA_CPU_FAIL_SUM=1", {"sums 1 0 0\n"}},
       {"PV_CUDA_CPU_FAIL_SUM=2,bad_alloc", {"sums 0 2 0\n"}},
       {"PV_NVML_FAKE=init=999", {"nvml init 999 count 1 "}},
-      {"PV_NVML_FAKE='devices=0:101:0/1:2:3,shutdown=15'", {"nvml init 0 count 0 2 pci 0:101:0 shutdown 15\n"}},
+      {"PV_NVML_FAKE='devices=0:101:0/1:2:3,shutdown=15'",
+       {"nvml init 0 count 0 2 pci 0:101:0 shutdown 15\n"}},
   };
   for (const Case& c : cases) {
     const std::string out = probe(c.environment);
-    for (const char* line : c.expected) EXPECT_NE(out.find(line), std::string::npos) << c.environment << "\n" << out;
+    for (const char* line : c.expected)
+      EXPECT_NE(out.find(line), std::string::npos) << c.environment << "\n" << out;
   }
   // A script that cannot be read stops the process, naming the variable.
-  for (const char* bad : {"PV_CUDA_CPU_DEVICES=cc=8", "PV_CUDA_CPU_DEVICES=fail=nothing", "PV_NVML_FAKE=bogus=1",
-                          "PV_CUDA_CPU_FAIL_SUM=1,other"}) {
+  for (const char* bad : {"PV_CUDA_CPU_DEVICES=cc=8", "PV_CUDA_CPU_DEVICES=fail=nothing",
+                          "PV_NVML_FAKE=bogus=1", "PV_CUDA_CPU_FAIL_SUM=1,other"}) {
     const std::string out = probe(bad);
     const std::string variable(bad, std::string(bad).find('='));
     EXPECT_NE(out.find("cannot read " + variable), std::string::npos) << out;

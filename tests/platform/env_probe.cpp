@@ -21,8 +21,8 @@ int main() {
     cudaDeviceGetAttribute(&device, cudaDevAttrPciDeviceId, i);
     cudaDeviceProp prop{};
     const cudaError_t props = cudaGetDeviceProperties(&prop, i);
-    std::printf("device %d %d.%d mode %d sm %d pci %d:%d:%d props %d name %s\n", i, major, minor, mode, sm, domain,
-                bus, device, props, prop.name);
+    std::printf("device %d %d.%d mode %d sm %d pci %d:%d:%d props %d name %s\n", i, major, minor,
+                mode, sm, domain, bus, device, props, prop.name);
   }
   int driver = 0, runtime = 0;
   cudaDriverGetVersion(&driver);
@@ -35,7 +35,8 @@ int main() {
   // What the next device sums are scripted to do (0 run, 1 system error,
   // 2 bad_alloc).
   std::printf("sums");
-  for (int i = 0; i < 3; ++i) std::printf(" %d", static_cast<int>(cuda_cpu::detail::beginDeviceSum(nullptr, 0)));
+  for (int i = 0; i < 3; ++i)
+    std::printf(" %d", static_cast<int>(cuda_cpu::detail::beginDeviceSum(nullptr, 0)));
   std::printf("\n");
 
   using namespace pv::nvml;

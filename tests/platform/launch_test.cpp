@@ -26,15 +26,18 @@ __global__ void transposeTile(const float* src, float* dst, int width, int heigh
   __shared__ float tile[32][33];
   unsigned x = blockIdx.x * 32 + threadIdx.x;
   unsigned y = blockIdx.y * 32 + threadIdx.y;
-  if (x < unsigned(width) && y < unsigned(height)) tile[threadIdx.y][threadIdx.x] = src[y * width + x];
+  if (x < unsigned(width) && y < unsigned(height))
+    tile[threadIdx.y][threadIdx.x] = src[y * width + x];
   __syncthreads();
   x = blockIdx.y * 32 + threadIdx.x;
   y = blockIdx.x * 32 + threadIdx.y;
-  if (x < unsigned(height) && y < unsigned(width)) dst[y * height + x] = tile[threadIdx.x][threadIdx.y];
+  if (x < unsigned(height) && y < unsigned(width))
+    dst[y * height + x] = tile[threadIdx.x][threadIdx.y];
 }
 
 __global__ void countGridStride(int* hits, int n) {
-  for (int i = blockIdx.x * blockDim.x + threadIdx.x; i < n; i += blockDim.x * gridDim.x) hits[i] += 1;
+  for (int i = blockIdx.x * blockDim.x + threadIdx.x; i < n; i += blockDim.x * gridDim.x)
+    hits[i] += 1;
 }
 
 __global__ void addOne(float* data, int n) {
@@ -86,7 +89,8 @@ TEST_F(Launch, SharedTileTransposeWithBarrier) {
     std::vector<float> out(in.size());
     cudaMemcpy(out.data(), dst, out.size() * 4, cudaMemcpyDeviceToHost);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) ASSERT_EQ(out[size_t(x) * h + y], in[size_t(y) * w + x]) << w << "x" << h;
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(out[size_t(x) * h + y], in[size_t(y) * w + x]) << w << "x" << h;
     cudaFree(src);
     cudaFree(dst);
   }
@@ -109,9 +113,10 @@ TEST_F(Launch, RejectedConfigurationRunsNothingAndSetsTheError) {
     dim3 grid, block;
   };
   const Case cases[] = {
-      {dim3(1), dim3(1025)},         {dim3(1), dim3(32, 33)},    {dim3(1), dim3(1, 1025)},
-      {dim3(1), dim3(1, 1, 65)},     {dim3(1), dim3(0)},         {dim3(0), dim3(32)},
-      {dim3(1, 65536), dim3(32)},    {dim3(1, 1, 65536), dim3(32)},
+      {dim3(1), dim3(1025)},      {dim3(1), dim3(32, 33)},
+      {dim3(1), dim3(1, 1025)},   {dim3(1), dim3(1, 1, 65)},
+      {dim3(1), dim3(0)},         {dim3(0), dim3(32)},
+      {dim3(1, 65536), dim3(32)}, {dim3(1, 1, 65536), dim3(32)},
   };
   float* data = deviceAlloc<float>(2048);
   cudaMemset(data, 0, 2048 * sizeof(float));
@@ -119,8 +124,8 @@ TEST_F(Launch, RejectedConfigurationRunsNothingAndSetsTheError) {
   for (const Case& c : cases) {
     PV_LAUNCH(addOne, c.grid, c.block, data, 2048);
     EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidConfiguration)
-        << c.grid.x << "," << c.grid.y << "," << c.grid.z << " / " << c.block.x << "," << c.block.y << ","
-        << c.block.z;
+        << c.grid.x << "," << c.grid.y << "," << c.grid.z << " / " << c.block.x << "," << c.block.y
+        << "," << c.block.z;
   }
   const auto log = cuda_cpu::control::recording();
   ASSERT_EQ(log.size(), std::size(cases));
@@ -222,8 +227,9 @@ TEST_F(Launch, ABlockWhoseStacksRunOutFailsAndLeavesNothingBehind) {
     size_t pages = 0;
     statm >> pages;
     rlimit cap = saved;
-    cap.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + (64u << 20);  // room for about 250 stacks
-    if (setrlimit(RLIMIT_AS, &cap) != 0) {  // a hard limit lower still
+    cap.rlim_cur =
+        pages * size_t(sysconf(_SC_PAGESIZE)) + (64u << 20);  // room for about 250 stacks
+    if (setrlimit(RLIMIT_AS, &cap) != 0) {                    // a hard limit lower still
       cappable = false;
       return;
     }
@@ -275,7 +281,7 @@ TEST_F(Launch, KernelsFlushDenormalsAndTheCallerKeepsItsMode) {
     const int n = blocks * 64;
     std::vector<float> host(2 * size_t(n));
     for (int i = 0; i < n; ++i) {
-      host[2 * i] = FLT_MIN;                                        // halved: denormal
+      host[2 * i] = FLT_MIN;                                       // halved: denormal
       host[2 * i + 1] = std::numeric_limits<float>::denorm_min();  // read as zero
     }
     float* in = deviceAlloc<float>(host.size());

@@ -51,7 +51,8 @@ TEST_F(Memory, CopiesEveryKindAndChecksDeviceRanges) {
       {back.data(), b + 1, 64, cudaMemcpyDeviceToHost},
       {host.data(), a, 64, cudaMemcpyDeviceToDevice},
       {a, b, 64, static_cast<cudaMemcpyKind>(7)},
-      {a + 8, host.data(), 64, cudaMemcpyDefault},  // the direction inferred, the range still checked
+      {a + 8, host.data(), 64, cudaMemcpyDefault},  // the direction inferred, the range still
+                                                    // checked
       {back.data(), b + 1, 64, cudaMemcpyDefault},
   };
   for (const Case& c : bad) EXPECT_NE(cudaMemcpy(c.dst, c.src, c.bytes, c.kind), cudaSuccess);
@@ -62,7 +63,8 @@ TEST_F(Memory, CopiesEveryKindAndChecksDeviceRanges) {
   // Only the default stream exists: another handle (a host's stream) is
   // refused, which is how renders prove they never use the host's stream.
   const auto foreign = reinterpret_cast<cudaStream_t>(std::uintptr_t{0x5000});
-  EXPECT_EQ(cudaMemcpyAsync(b, a, 64, cudaMemcpyDeviceToDevice, foreign), cudaErrorInvalidResourceHandle);
+  EXPECT_EQ(cudaMemcpyAsync(b, a, 64, cudaMemcpyDeviceToDevice, foreign),
+            cudaErrorInvalidResourceHandle);
   EXPECT_EQ(cudaMemsetAsync(b, 0, 64, foreign), cudaErrorInvalidResourceHandle);
   EXPECT_EQ(cudaStreamSynchronize(foreign), cudaErrorInvalidResourceHandle);
   EXPECT_EQ(cudaStreamSynchronize(0), cudaSuccess);
@@ -93,9 +95,9 @@ TEST_F(Memory, PointerAttributes) {
   };
   const Case cases[] = {
       {d, cudaMemoryTypeDevice, 0},
-      {d + 15, cudaMemoryTypeDevice, 0},          // inside the allocation
+      {d + 15, cudaMemoryTypeDevice, 0},  // inside the allocation
       {other + 3, cudaMemoryTypeDevice, 1},
-      {d + 16, cudaMemoryTypeUnregistered, -2},   // one past its end
+      {d + 16, cudaMemoryTypeUnregistered, -2},  // one past its end
       {&host, cudaMemoryTypeUnregistered, -2},
       {nullptr, cudaMemoryTypeUnregistered, -2},
   };
@@ -162,7 +164,8 @@ TEST_F(Memory, CopyToSymbol) {
   EXPECT_EQ(cudaMemcpyToSymbol(gTable, values, sizeof values, sizeof(float)), cudaSuccess);
   EXPECT_EQ(gTable[1], 1.5f);
   EXPECT_EQ(gTable[2], 2.5f);
-  EXPECT_EQ(cudaMemcpyToSymbol(gTable, values, sizeof values, 3 * sizeof(float)), cudaErrorInvalidValue);
+  EXPECT_EQ(cudaMemcpyToSymbol(gTable, values, sizeof values, 3 * sizeof(float)),
+            cudaErrorInvalidValue);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(NvmlFake, DevicesAndPciInformationAsScripted) {
   ASSERT_EQ(nvmlDeviceGetCount_v2(&n), NVML_SUCCESS);
   ASSERT_EQ(n, 2u);
   nvmlDevice_t handles[2] = {};
-  for (unsigned i = 0; i < n; ++i) ASSERT_EQ(nvmlDeviceGetHandleByIndex_v2(i, &handles[i]), NVML_SUCCESS);
+  for (unsigned i = 0; i < n; ++i)
+    ASSERT_EQ(nvmlDeviceGetHandleByIndex_v2(i, &handles[i]), NVML_SUCCESS);
   EXPECT_NE(handles[0], handles[1]);
   nvmlPciInfo_t pci{};
   ASSERT_EQ(nvmlDeviceGetPciInfo_v3(handles[1], &pci), NVML_SUCCESS);
@@ -93,10 +94,12 @@ TEST_F(NvmlFake, EveryCallReturnsItsScriptedResult) {
       const bool scripted = cases[i].call == c.call;
       if (scripted) EXPECT_EQ(results[i], c.code) << i;
       // Before a successful init everything else is uninitialised.
-      else if (c.call == &fake::Script::init) EXPECT_EQ(results[i], NVML_ERROR_UNINITIALIZED) << i;
+      else if (c.call == &fake::Script::init)
+        EXPECT_EQ(results[i], NVML_ERROR_UNINITIALIZED) << i;
       else if (c.call == &fake::Script::handle && (i == 3 || i == 4))
         EXPECT_EQ(results[i], NVML_ERROR_INVALID_ARGUMENT) << i;
-      else EXPECT_EQ(results[i], NVML_SUCCESS) << "scripted " << c.code << " call " << i;
+      else
+        EXPECT_EQ(results[i], NVML_SUCCESS) << "scripted " << c.code << " call " << i;
     }
   }
 }

@@ -39,8 +39,9 @@ TEST(Availability, HostPropertyTimesProbeStatus) {
       std::vector<std::string> expected;
       if (host.hostReady == 0) expected.push_back(kHostMessage);
       if (!probe.message.empty()) expected.push_back(probe.message);
-      const std::string where = std::string("host ") + (host.property ? host.property : "(absent)") +
-                                ", probe " + std::to_string(probe.status);
+      const std::string where = std::string("host ") +
+                                (host.property ? host.property : "(absent)") + ", probe " +
+                                std::to_string(probe.status);
       EXPECT_EQ(a.hostReady, host.hostReady) << where;
       EXPECT_EQ(a.gpuReady, probe.gpuReady) << where;
       EXPECT_EQ(a.messages, expected) << where;

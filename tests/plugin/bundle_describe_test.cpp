@@ -36,12 +36,14 @@ TEST(BundleDescribe, EffectDescription) {
   EXPECT_EQ(props.getString(kOfxImageEffectPluginPropGrouping), "Pallisund");
   EXPECT_EQ(props.getString(kOfxPropPluginDescription),
             pv::pluginDescription(PV_MIN_DRIVER_VERSION));
-  EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedContexts),
-            (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
+  EXPECT_EQ(
+      props.getStrings(kOfxImageEffectPropSupportedContexts),
+      (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
   EXPECT_EQ(props.getStrings(kOfxImageEffectPropSupportedPixelDepths),
             std::vector<std::string>{kOfxBitDepthFloat});
 
-  for (const auto& [name, value] : pvtest::kEffectIntFlags) EXPECT_EQ(props.getInt(name), value) << name;
+  for (const auto& [name, value] : pvtest::kEffectIntFlags)
+    EXPECT_EQ(props.getInt(name), value) << name;
   for (const auto& [name, value] : pvtest::kEffectStringFlags) {
     EXPECT_EQ(props.getString(name), value) << name;
   }

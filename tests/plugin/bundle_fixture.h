@@ -27,7 +27,8 @@ struct LoadedPlugin {
   std::unique_ptr<ofxhost::Instance> create(const std::map<std::string, double>& saved = {},
                                             const char* context = kFilter) {
     ofxhost::Plugin::SavedValues values;
-    for (const auto& [name, value] : saved) values.emplace_back(name, ofxhost::Value::number(value));
+    for (const auto& [name, value] : saved)
+      values.emplace_back(name, ofxhost::Value::number(value));
     return plugin().createInstance(context, values);
   }
 };

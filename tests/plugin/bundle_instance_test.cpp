@@ -37,8 +37,8 @@ TEST(BundleInstance, HostWithoutCudaStreamsIsToldAndPassesThrough) {
     LoadedPlugin p(options);
     auto instance = p.create({{"Exposure", 0.5}});
     ASSERT_EQ(instance->createStatus(), kOfxStatOK);
-    EXPECT_EQ(texts(*p.host), ready ? std::vector<std::string>{}
-                                    : std::vector<std::string>{kHostMessage})
+    EXPECT_EQ(texts(*p.host),
+              ready ? std::vector<std::string>{} : std::vector<std::string>{kHostMessage})
         << ofxhost::hostFlagText(flag);
 
     // Not ready: pass-through without looking at a single parameter.
@@ -72,17 +72,23 @@ TEST(BundleInstance, SavedChoicesShowTheirControls) {
       {"print stage, no stock", {{"PrintDisplayBypass", 0}}, false, true, false},
       {"print stock", {{"PrintDisplayBypass", 0}, {"PrintProfile", 4}}, false, true, true},
       {"print stock on a display-referred input",
-       {{"PrintDisplayBypass", 0}, {"PrintProfile", 4}, {"InputGamut", 27}}, false, false, false},
+       {{"PrintDisplayBypass", 0}, {"PrintProfile", 4}, {"InputGamut", 27}},
+       false,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     LoadedPlugin p;
     auto i = p.create(c.saved);
     ASSERT_EQ(i->createStatus(), kOfxStatOK) << c.what;
-    for (const std::string& n : kNegativeControls) EXPECT_EQ(shown(*i, n), c.negative) << c.what << " " << n;
+    for (const std::string& n : kNegativeControls)
+      EXPECT_EQ(shown(*i, n), c.negative) << c.what << " " << n;
     EXPECT_FALSE(shown(*i, "VellDminRed")) << c.what;
     EXPECT_EQ(shown(*i, "PrintProfile"), c.printProfile) << c.what;
-    for (const std::string& n : kPrintDensity) EXPECT_EQ(shown(*i, n), c.printProfile) << c.what << " " << n;
-    for (const std::string& n : kPrintLook) EXPECT_EQ(shown(*i, n), c.printLook) << c.what << " " << n;
+    for (const std::string& n : kPrintDensity)
+      EXPECT_EQ(shown(*i, n), c.printProfile) << c.what << " " << n;
+    for (const std::string& n : kPrintLook)
+      EXPECT_EQ(shown(*i, n), c.printLook) << c.what << " " << n;
     EXPECT_FALSE(shown(*i, "PrintFilmicPivotR")) << c.what;
     for (const char* n : {"InputGamut", "Exposure", "CameraStock", "PrintDisplayBypass"}) {
       EXPECT_TRUE(shown(*i, n)) << c.what << " " << n;

@@ -18,13 +18,14 @@ namespace {
 // and returns its report.
 nlohmann::json hostReport(const std::string& verb, const std::string& environment = "",
                           const std::string& options = "") {
-  const std::string command = "env " + environment + " '" PV_OFX_HOST "' " + verb +
-                              " '" PV_BUNDLE_PATH "' " + options;
+  const std::string command =
+      "env " + environment + " '" PV_OFX_HOST "' " + verb + " '" PV_BUNDLE_PATH "' " + options;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   std::string output;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
   const int status = pclose(pipe);
   if (status != 0) throw std::runtime_error(command + " failed with " + std::to_string(status));
   return nlohmann::json::parse(output);
@@ -42,13 +43,16 @@ TEST(BundleCli, DescribeReportsTheRecordAndTheEffect) {
   EXPECT_EQ(effect.at("OfxImageEffectPluginPropGrouping"), "Pallisund");
   EXPECT_EQ(effect.at("OfxImageEffectPropSupportedContexts"),
             nlohmann::json({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
-  EXPECT_EQ(effect.at("OfxImageEffectPropSupportedPixelDepths"), nlohmann::json({"OfxBitDepthFloat"}));
+  EXPECT_EQ(effect.at("OfxImageEffectPropSupportedPixelDepths"),
+            nlohmann::json({"OfxBitDepthFloat"}));
   for (const char* label : {"OfxPropLabel", "OfxPropShortLabel", "OfxPropLongLabel"}) {
     EXPECT_EQ(effect.at(label), "Vell_Resolve_1_4") << label;
   }
   EXPECT_EQ(effect.at("OfxPropPluginDescription"), pv::pluginDescription(PV_MIN_DRIVER_VERSION));
-  for (const auto& [name, value] : pvtest::kEffectIntFlags) EXPECT_EQ(effect.at(name), value) << name;
-  for (const auto& [name, value] : pvtest::kEffectStringFlags) EXPECT_EQ(effect.at(name), value) << name;
+  for (const auto& [name, value] : pvtest::kEffectIntFlags)
+    EXPECT_EQ(effect.at(name), value) << name;
+  for (const auto& [name, value] : pvtest::kEffectStringFlags)
+    EXPECT_EQ(effect.at(name), value) << name;
 }
 
 const std::string kCrash = " PLACING VELL ON A NODE TREE / TIMELINE MAY CRASH RESOLVE";
@@ -69,10 +73,13 @@ TEST(BundleProbe, ScriptedMachines) {
       {"PV_CUDA_CPU_DEVICES='" + below + "'",
        "Vell : Vell found all GPUs to have processing deficiencies." + kCrash},
       {"PV_CUDA_CPU_DEVICES='" + below + ";" + device(major, minor) + "'", ""},
-      {"PV_CUDA_CPU_DEVICES=''", "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
-      {"PV_CUDA_CPU_DEVICES='error=100'", "Vell : Vell is unable to detect a CUDA GPU device." + kCrash},
+      {"PV_CUDA_CPU_DEVICES=''",
+       "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
+      {"PV_CUDA_CPU_DEVICES='error=100'",
+       "Vell : Vell is unable to detect a CUDA GPU device." + kCrash},
       {"PV_NVML_FAKE='count=1'", "Vell : Vell is unable to detect a CUDA GPU device." + kCrash},
-      {"PV_NVML_FAKE='devices='", "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
+      {"PV_NVML_FAKE='devices='",
+       "Vell : Vell is unable to find a CUDA GPU capable device." + kCrash},
       {"PV_NVML_FAKE='init=1'", "Vell : Vell is unable to initialise nVidia NVML." + kCrash},
       {"PV_NVML_FAKE='shutdown=999'", "Vell : Vell is unable to shutdown nVidia NVML." + kCrash},
   };

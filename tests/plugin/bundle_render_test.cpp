@@ -34,7 +34,8 @@ TEST(BundleRender, RefusedRenders) {
     OfxStatus status;
   };
   const Case cases[] = {
-      {"half-float output", [](ofxhost::RenderRequest& r) { r.outputImage.depth = kOfxBitDepthHalf; },
+      {"half-float output",
+       [](ofxhost::RenderRequest& r) { r.outputImage.depth = kOfxBitDepthHalf; },
        kOfxStatErrUnsupported},
       {"8-bit output", [](ofxhost::RenderRequest& r) { r.outputImage.depth = kOfxBitDepthByte; },
        kOfxStatErrUnsupported},
@@ -47,7 +48,8 @@ TEST(BundleRender, RefusedRenders) {
       {"no CUDA", [](ofxhost::RenderRequest& r) { r.cudaEnabled = false; }, kOfxStatErrUnsupported},
       {"source at proxy scale", [](ofxhost::RenderRequest& r) { r.sourceImage.renderScaleX = 0.5; },
        kOfxStatFailed},
-      {"source half-float", [](ofxhost::RenderRequest& r) { r.sourceImage.depth = kOfxBitDepthHalf; },
+      {"source half-float",
+       [](ofxhost::RenderRequest& r) { r.sourceImage.depth = kOfxBitDepthHalf; },
        kOfxStatErrImageFormat},
       {"source RGB",
        [](ofxhost::RenderRequest& r) { r.sourceImage.components = kOfxImageComponentRGB; },
@@ -55,7 +57,9 @@ TEST(BundleRender, RefusedRenders) {
       {"source missing", [](ofxhost::RenderRequest& r) { r.sourceImage.present = false; },
        kOfxStatFailed},
       {"source of other bounds",
-       [](ofxhost::RenderRequest& r) { r.sourceImage.bounds = OfxRectI{1, 0, kWidth + 1, kHeight}; },
+       [](ofxhost::RenderRequest& r) {
+         r.sourceImage.bounds = OfxRectI{1, 0, kWidth + 1, kHeight};
+       },
        kOfxStatErrImageFormat},
       {"empty output",
        [](ofxhost::RenderRequest& r) {
@@ -132,8 +136,8 @@ TEST(BundleRender, PassThroughCopiesTheFrameExactly) {
 
 TEST(BundleRender, NeutralSoftClipIsSwitchedOffOnThePanel) {
   LoadedPlugin p;
-  auto i = p.create({{"SoftClips", 2}, {"SoftClipsHighlightsCeiling", 1.0},
-                     {"SoftClipsShadowsCeiling", 0.0}});
+  auto i = p.create(
+      {{"SoftClips", 2}, {"SoftClipsHighlightsCeiling", 1.0}, {"SoftClipsShadowsCeiling", 0.0}});
   const ofxhost::RenderRequest r = frame();
   const ofxhost::RenderResult result = i->render(r);
   ASSERT_EQ(result.status, kOfxStatOK);
@@ -148,8 +152,8 @@ TEST(BundleRender, AHostThatRefusesTheSoftClipWriteStillGetsItsFrame) {
   ofxhost::HostOptions options;
   options.refusePluginWritesTo = {"SoftClips"};
   LoadedPlugin p(options);
-  auto i = p.create({{"SoftClips", 2}, {"SoftClipsHighlightsCeiling", 1.0},
-                     {"SoftClipsShadowsCeiling", 0.0}});
+  auto i = p.create(
+      {{"SoftClips", 2}, {"SoftClipsHighlightsCeiling", 1.0}, {"SoftClipsShadowsCeiling", 0.0}});
   const ofxhost::RenderRequest r = frame();
   const ofxhost::RenderResult result = i->render(r);
   ASSERT_EQ(result.status, kOfxStatOK);
@@ -237,15 +241,29 @@ TEST(BundleRender, RenderReadsEachParameterOnceAtTheRendersTime) {
 TEST(BundleRender, EveryStageOnStillReadsEachParameterOnce) {
   // Stages, units, bands and zones all active, so every branch that reads
   // runs: sector values, custom bands and both zones off neutral.
-  std::map<std::string, double> saved = {
-      {"CameraStock", 3}, {"PrintDisplayBypass", 0}, {"PrintProfile", 4},
-      {"PitchBypass", 0}, {"EnsemblePitch", 2.0}, {"HalationBypass", 0},
-      {"SoftClips", 1}, {"SoftClipsShadowsCeiling", 0.2}, {"VellShadowFloor", 0.2},
-      {"DiffuseLoMid", 0.5}, {"DiffuseMidHi", 0.5}, {"ColorCorrection", 1},
-      {"ColorRefine", 1}, {"ToneCurves", 2}, {"VellCurveShadowRed", 0.1},
-      {"VellCurveHighlightRed", 0.1}, {"VellBleachBypass", 1}, {"PrintBleachBypass", 1},
-      {"PrintCurveShadowRed", 0.1}, {"PrintCurveHighlightRed", 0.1}, {"PrintGammaRed", 0.5},
-      {"PrintSat", 1}, {"PrintRefineTwo", 1}};
+  std::map<std::string, double> saved = {{"CameraStock", 3},
+                                         {"PrintDisplayBypass", 0},
+                                         {"PrintProfile", 4},
+                                         {"PitchBypass", 0},
+                                         {"EnsemblePitch", 2.0},
+                                         {"HalationBypass", 0},
+                                         {"SoftClips", 1},
+                                         {"SoftClipsShadowsCeiling", 0.2},
+                                         {"VellShadowFloor", 0.2},
+                                         {"DiffuseLoMid", 0.5},
+                                         {"DiffuseMidHi", 0.5},
+                                         {"ColorCorrection", 1},
+                                         {"ColorRefine", 1},
+                                         {"ToneCurves", 2},
+                                         {"VellCurveShadowRed", 0.1},
+                                         {"VellCurveHighlightRed", 0.1},
+                                         {"VellBleachBypass", 1},
+                                         {"PrintBleachBypass", 1},
+                                         {"PrintCurveShadowRed", 0.1},
+                                         {"PrintCurveHighlightRed", 0.1},
+                                         {"PrintGammaRed", 0.5},
+                                         {"PrintSat", 1},
+                                         {"PrintRefineTwo", 1}};
   for (const std::string side : {"", "Print"}) {
     for (const char* unit : {"Saturation", "Hue", "Chroma", "Vibrance"}) {
       saved[side + unit + "Red"] = 0.7;
@@ -267,12 +285,12 @@ TEST(BundleRender, EveryStageOnStillReadsEachParameterOnce) {
   LoadedPlugin p;
   auto i = p.create(saved);
   const std::map<std::string, int> count = readsOfOneRender(*i);
-  for (const char* reached : {"NegCast", "VellHighlightCompress", "VellCurveBleachBlue",
-                              "VellCurveHighlightPivot", "VibranceCustomWidth", "VibZoneHighRange",
-                              "RefineSevenVibWidth", "RefineTwelveVibStrength",
-                              "PrintGammaBlue", "PrintBleachBlue", "PrintCurveHighlightPivot",
-                              "PrintVibZoneHighRange", "PrintRefineSevenZoneHighRange",
-                              "BassPitch", "HalationBlendB", "SoftClipsShadowsRecover"}) {
+  for (const char* reached :
+       {"NegCast", "VellHighlightCompress", "VellCurveBleachBlue", "VellCurveHighlightPivot",
+        "VibranceCustomWidth", "VibZoneHighRange", "RefineSevenVibWidth", "RefineTwelveVibStrength",
+        "PrintGammaBlue", "PrintBleachBlue", "PrintCurveHighlightPivot", "PrintVibZoneHighRange",
+        "PrintRefineSevenZoneHighRange", "BassPitch", "HalationBlendB",
+        "SoftClipsShadowsRecover"}) {
     EXPECT_EQ(count.count(reached), 1u) << reached;
   }
 }

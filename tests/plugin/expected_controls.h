@@ -9,7 +9,8 @@ namespace pvtest {
 
 // The InputGamut indices of the twelve display-referred encodings: the print
 // and display stage never runs for them.
-inline const std::vector<int> kDisplayReferredGamuts = {1, 8, 27, 29, 31, 32, 33, 34, 42, 43, 44, 46};
+inline const std::vector<int> kDisplayReferredGamuts = {1,  8,  27, 29, 31, 32,
+                                                        33, 34, 42, 43, 44, 46};
 
 inline bool isDisplayReferredGamut(int gamut) {
   for (int g : kDisplayReferredGamuts) {
@@ -24,8 +25,8 @@ inline const std::vector<std::string> kNegativeControls = {"NegCast", "NegTintGt
 inline const std::vector<std::string> kPrintLook = {"PrintCast", "PrintTintGtoM", "PrintTintRtoC",
                                                     "PrintSaturation", "PrintBlend"};
 inline const std::vector<std::string> kPrintDensity = {
-    "PrintDminRGB",   "PrintDminRed",   "PrintDminGreen",   "PrintDminBlue",
-    "PrintLightsRGB", "PrintLightsRed", "PrintLightsGreen", "PrintLightsBlue",
-    "DisplayGamutOutputIntent"};
+    "PrintDminRGB",     "PrintDminRed",    "PrintDminGreen",
+    "PrintDminBlue",    "PrintLightsRGB",  "PrintLightsRed",
+    "PrintLightsGreen", "PrintLightsBlue", "DisplayGamutOutputIntent"};
 
 }  // namespace pvtest

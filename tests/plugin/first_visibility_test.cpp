@@ -37,11 +37,14 @@ TEST(FirstVisibility, PrintStageOnlyForSceneReferredInputsWithoutBypass) {
 
 TEST(FirstVisibility, ControlsShownForTheSavedChoices) {
   EXPECT_TRUE(show(0, false, 0).empty()) << "defaults show nothing";
-  EXPECT_EQ(show(3, false, 0), kNegativeControls) << "density controls wait for the next stock edit";
+  EXPECT_EQ(show(3, false, 0), kNegativeControls)
+      << "density controls wait for the next stock edit";
   EXPECT_EQ(show(0, true, 0), join({{"PrintProfile"}, kPrintDensity}));
   EXPECT_EQ(show(0, true, 4), join({{"PrintProfile"}, kPrintLook, kPrintDensity}));
-  EXPECT_EQ(show(1, true, 1), join({kNegativeControls, {"PrintProfile"}, kPrintLook, kPrintDensity}));
-  EXPECT_EQ(show(0, false, 4), std::vector<std::string>{}) << "profile ignored without a print stage";
+  EXPECT_EQ(show(1, true, 1),
+            join({kNegativeControls, {"PrintProfile"}, kPrintLook, kPrintDensity}));
+  EXPECT_EQ(show(0, false, 4), std::vector<std::string>{})
+      << "profile ignored without a print stage";
 }
 
 }  // namespace

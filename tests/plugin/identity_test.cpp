@@ -46,11 +46,23 @@ TEST(Identity, RenderSettingsNeutrality) {
   const Case cases[] = {
       {"all stages off", [](pv::RenderSettings&) {}, true},
       {"detail on at exactly 1.0",
-       [](pv::RenderSettings& s) { s.pitchBypass = false; s.ensemblePitch = 1.0f; }, true},
+       [](pv::RenderSettings& s) {
+         s.pitchBypass = false;
+         s.ensemblePitch = 1.0f;
+       },
+       true},
       {"detail on at 1.2",
-       [](pv::RenderSettings& s) { s.pitchBypass = false; s.ensemblePitch = 1.2f; }, false},
+       [](pv::RenderSettings& s) {
+         s.pitchBypass = false;
+         s.ensemblePitch = 1.2f;
+       },
+       false},
       {"detail on at NaN",
-       [](pv::RenderSettings& s) { s.pitchBypass = false; s.ensemblePitch = NAN; }, false},
+       [](pv::RenderSettings& s) {
+         s.pitchBypass = false;
+         s.ensemblePitch = NAN;
+       },
+       false},
       {"camera stock", [](pv::RenderSettings& s) { s.cameraStockIndex = 1; }, false},
       {"print stage", [](pv::RenderSettings& s) { s.printDisplayBypass = false; }, false},
       {"exposure", [](pv::RenderSettings& s) { s.exposure = 2.0f; }, false},

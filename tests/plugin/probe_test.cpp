@@ -18,7 +18,7 @@ class ScriptedCalls : public pv::GpuProbeCalls {
  public:
   int initError = 0, nvmlCountError = 0, shutdownError = 0, cudaCountError = 0;
   unsigned nvmlCount = 1;
-  std::vector<Device> devices{Device{}};
+  std::vector<Device> devices = std::vector<Device>(1);
   bool cudaAsked = false;
   int shutdowns = 0;
 
@@ -80,7 +80,10 @@ TEST(GpuProbe, StatusForEachOutcome) {
       {"exclusive mode passes", [](ScriptedCalls& c) { c.devices[0].mode = 1; }, 1},
       {"shutdown fails after a pass", [](ScriptedCalls& c) { c.shutdownError = 1; }, -5},
       {"one old, one new device",
-       [](ScriptedCalls& c) { c.devices = {capability(5, 2), capability(8, 6)}; }, 1},
+       [](ScriptedCalls& c) {
+         c.devices = {capability(5, 2), capability(8, 6)};
+       },
+       1},
       {"every device rejected",
        [](ScriptedCalls& c) {
          c.devices = {capability(5, 2), capability(8, 6)};
@@ -100,16 +103,22 @@ TEST(GpuProbe, CapabilityBoundaryIsTheLowestBuiltArchitecture) {
     int minMajor, minMinor, major, minor, status;
   };
   const Case cases[] = {
-      {6, 1, 6, 0, -3}, {6, 1, 6, 1, 1}, {6, 1, 7, 5, 1}, {6, 1, 8, 6, 1}, {6, 1, 5, 9, -3},
+      {6, 1, 6, 0, -3},
+      {6, 1, 6, 1, 1},
+      {6, 1, 7, 5, 1},
+      {6, 1, 8, 6, 1},
+      {6, 1, 5, 9, -3},
       // A toolkit that cannot build for 6.1 raises the floor with it.
-      {7, 5, 7, 0, -3}, {7, 5, 7, 5, 1}, {7, 5, 6, 1, -3}, {7, 5, 9, 0, 1},
+      {7, 5, 7, 0, -3},
+      {7, 5, 7, 5, 1},
+      {7, 5, 6, 1, -3},
+      {7, 5, 9, 0, 1},
   };
   for (const Case& c : cases) {
     ScriptedCalls calls;
     calls.devices = {capability(c.major, c.minor)};
     EXPECT_EQ(pv::probeGpuDevices(calls, c.minMajor, c.minMinor), c.status)
-        << "floor " << c.minMajor << "." << c.minMinor << ", device " << c.major << "."
-        << c.minor;
+        << "floor " << c.minMajor << "." << c.minMinor << ", device " << c.major << "." << c.minor;
   }
 }
 

@@ -166,7 +166,9 @@ TEST(RefineSettings, CameraBandsBehindColorRefine) {
   FakeParams on;
   on.set("ColorRefine", 1).set("RefineTwelveSatStrength", 0.8);
   on.set("RefineTwelveSatHue", 120.0).set("RefineTwelveSatWidth", 0.0);
-  on.set("RefineTwelveZone", 2).set("RefineTwelveZoneHigh", 0.9).set("RefineTwelveZoneHighRange", 0.5);
+  on.set("RefineTwelveZone", 2)
+      .set("RefineTwelveZoneHigh", 0.9)
+      .set("RefineTwelveZoneHighRange", 0.5);
   on.set("RefineTwoZone", 1);
   EXPECT_TRUE(pv::fillRefineBands(on, CorrectorSide::kCamera, bands, 11));
   const pv::RefineBand& twelve = bands[10];

@@ -29,10 +29,10 @@ pv::RenderSettings render(FakeParams& p, int width = 1920, int height = 1080) {
 
 bool readsCameraSide(const FakeParams& p) {
   for (const std::string& name : p.reads) {
-    if (name != "CameraStock" && (name.rfind("Vell", 0) == 0 || name.rfind("Neg", 0) == 0 ||
-                                  name.rfind("Refine", 0) == 0 || name == "ColorCorrection" ||
-                                  name == "ColorRefine" || name == "Develop" ||
-                                  name == "Agitate" || name.rfind("Saturation", 0) == 0)) {
+    if (name != "CameraStock" &&
+        (name.rfind("Vell", 0) == 0 || name.rfind("Neg", 0) == 0 || name.rfind("Refine", 0) == 0 ||
+         name == "ColorCorrection" || name == "ColorRefine" || name == "Develop" ||
+         name == "Agitate" || name.rfind("Saturation", 0) == 0)) {
       return true;
     }
   }
@@ -115,9 +115,13 @@ TEST(CameraSettings, WhiteBalanceCodes) {
 TEST(CameraSettings, ToneCurveBleachAndSoftClip) {
   FakeParams p = panel(5, true);
   p.set("ToneCurves", 2).set("VellCurveShadowPivot", 0.1).set("VellCurveShadowGreen", 0.2);
-  p.set("VellCurveMidtoneRed", 0.0).set("VellCurveMidtoneGreen", 0.0).set("VellCurveMidtoneBlue", 0.0);
+  p.set("VellCurveMidtoneRed", 0.0)
+      .set("VellCurveMidtoneGreen", 0.0)
+      .set("VellCurveMidtoneBlue", 0.0);
   p.set("VellCurveHighlightRed", 0.0).set("VellCurveHighlightGreen", 0.0);
-  p.set("VellCurveHighlightBlue", 0.0).set("VellCurveShadowRed", 0.0).set("VellCurveShadowBlue", 0.0);
+  p.set("VellCurveHighlightBlue", 0.0)
+      .set("VellCurveShadowRed", 0.0)
+      .set("VellCurveShadowBlue", 0.0);
   p.set("VellFilmicPivotR", 0.0).set("VellFilmicSlopeR", 0.0);
   p.set("VellBleachBypass", 1).set("VellCurveBleachPivot", 0.01).set("VellCurveBleachRed", 0.4);
   p.set("VellCurveBleachGreen", 0.0).set("VellCurveBleachBlue", 1.0);
@@ -135,8 +139,8 @@ TEST(CameraSettings, ToneCurveBleachAndSoftClip) {
   EXPECT_TRUE(s.negBleachBypass);
   EXPECT_FLOAT_EQ(s.negCurveBleachRed, 1.0f);
   EXPECT_FLOAT_EQ(s.negCurveBleachBlue, 2.5f);
-  EXPECT_FLOAT_EQ(s.negCurveBleachScaleRed, 1.0f);            // exponent 1
-  EXPECT_FLOAT_EQ(s.negCurveBleachScaleGreen, 0.05f);         // pivot held at 0.05
+  EXPECT_FLOAT_EQ(s.negCurveBleachScaleRed, 1.0f);     // exponent 1
+  EXPECT_FLOAT_EQ(s.negCurveBleachScaleGreen, 0.05f);  // pivot held at 0.05
   EXPECT_FLOAT_EQ(s.negCurveBleachScaleBlue, 0.05f / std::pow(0.05f, 2.5f));
 
   EXPECT_TRUE(s.negSoftClipOn);

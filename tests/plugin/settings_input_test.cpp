@@ -48,10 +48,16 @@ TEST(InputSettings, ExposureByInputClass) {
     int mode;
   };
   const Case cases[] = {
-      {0, 1.0, 1024.0f, 1},  {1, 1.0, 32.0f, 1},  {11, 1.0, 0.2f, 2}, {42, 1.0, 0.2f, 2},
-      {8, -1.0, -0.2f, 2},   {44, 0.5, 0.1f, 2},  {30, -1.0, 1.0f / 1024.0f, 1},
+      {0, 1.0, 1024.0f, 1},
+      {1, 1.0, 32.0f, 1},
+      {11, 1.0, 0.2f, 2},
+      {42, 1.0, 0.2f, 2},
+      {8, -1.0, -0.2f, 2},
+      {44, 0.5, 0.1f, 2},
+      {30, -1.0, 1.0f / 1024.0f, 1},
       {27, 0.1, static_cast<float>(std::sqrt(2.0)), 1},
-      {0, 0.0, 0.0f, 0},     {27, 0.0, 0.0f, 0},  // zero exposure leaves the mode unwritten
+      {0, 0.0, 0.0f, 0},
+      {27, 0.0, 0.0f, 0},  // zero exposure leaves the mode unwritten
   };
   for (const Case& c : cases) {
     FakeParams p = neutralPanel();
@@ -64,9 +70,9 @@ TEST(InputSettings, ExposureByInputClass) {
 
 TEST(InputSettings, KneePivotFromTheEncodingsMidGrey) {
   const std::pair<int, float> cases[] = {
-      {0, 0.34f},      {1, 0.4525f},     {2, 0.4794922f}, {11, 0.4455f},   {12, 0.416665f},
-      {19, 0.46142578f}, {40, 0.59f},    {44, 0.356f},    {45, 0.4180215f}, {47, 0.3892f},
-      {48, 0.44178084f},
+      {0, 0.34f},       {1, 0.4525f},      {2, 0.4794922f},   {11, 0.4455f},
+      {12, 0.416665f},  {19, 0.46142578f}, {40, 0.59f},       {44, 0.356f},
+      {45, 0.4180215f}, {47, 0.3892f},     {48, 0.44178084f},
   };
   for (const auto& [gamut, knee] : cases) {
     FakeParams p = neutralPanel();

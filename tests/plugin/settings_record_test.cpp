@@ -26,14 +26,16 @@ void zones(const Z& z, std::vector<double>& out) {
 
 std::vector<double> used(const pv::CorrectorUnit& u) {
   std::vector<double> out{double(u.sectorsOn), double(u.customOn)};
-  if (u.sectorsOn) out.insert(out.end(), {u.red, u.magenta, u.blue, u.cyan, u.green, u.yellow, u.strength});
+  if (u.sectorsOn)
+    out.insert(out.end(), {u.red, u.magenta, u.blue, u.cyan, u.green, u.yellow, u.strength});
   if (u.customOn) out.insert(out.end(), {u.customHue, u.customWidth, u.customStrength});
   if (u.sectorsOn || u.customOn) zones(u, out);
   return out;
 }
 
 std::vector<double> used(const pv::RefineBand& b) {
-  std::vector<double> out{double(b.on), double(b.satOn), double(b.hueOn), double(b.chrOn), double(b.vibOn)};
+  std::vector<double> out{double(b.on), double(b.satOn), double(b.hueOn), double(b.chrOn),
+                          double(b.vibOn)};
   if (b.satOn) out.insert(out.end(), {b.satHue, b.satWidth, b.satStrength});
   if (b.hueOn) out.insert(out.end(), {b.hueHue, b.hueWidth, b.hueStrength});
   if (b.chrOn) out.insert(out.end(), {b.chrHue, b.chrWidth, b.chrStrength});
@@ -44,9 +46,9 @@ std::vector<double> used(const pv::RefineBand& b) {
 
 std::vector<std::vector<double>> usedCorrectors(const pv::RenderSettings& s) {
   std::vector<std::vector<double>> all;
-  for (const pv::CorrectorUnit* u : {&s.negSaturationUnit, &s.negHueUnit, &s.negChromaUnit,
-                                     &s.negVibranceUnit, &s.printSaturationUnit, &s.printHueUnit,
-                                     &s.printChromaUnit, &s.printVibranceUnit}) {
+  for (const pv::CorrectorUnit* u :
+       {&s.negSaturationUnit, &s.negHueUnit, &s.negChromaUnit, &s.negVibranceUnit,
+        &s.printSaturationUnit, &s.printHueUnit, &s.printChromaUnit, &s.printVibranceUnit}) {
     all.push_back(used(*u));
   }
   for (const pv::RefineBand& b : s.negRefine) all.push_back(used(b));
@@ -57,25 +59,32 @@ std::vector<std::vector<double>> usedCorrectors(const pv::RenderSettings& s) {
 // The switches by which the pipeline picks its stages and kernels, each
 // taken only where the stage that reads it runs.
 std::vector<double> decisions(const pv::RenderSettings& s) {
-  std::vector<double> out{double(s.colourSpace), s.exposure, double(s.hdrCompOn),
-                          double(s.softClipsOn), double(s.pitchBypass), double(s.halationBypass),
-                          double(s.cameraStockIndex), double(s.printDisplayBypass),
-                          double(s.printProfileIndex), s.negKneePivot, s.printKneePivot};
+  std::vector<double> out{double(s.colourSpace),
+                          s.exposure,
+                          double(s.hdrCompOn),
+                          double(s.softClipsOn),
+                          double(s.pitchBypass),
+                          double(s.halationBypass),
+                          double(s.cameraStockIndex),
+                          double(s.printDisplayBypass),
+                          double(s.printProfileIndex),
+                          s.negKneePivot,
+                          s.printKneePivot};
   if (s.exposure != 0.0f) out.push_back(s.exposureMode);
   if (!s.pitchBypass) out.push_back(s.ensemblePitch);
   if (s.cameraStockIndex != 0) {
-    out.insert(out.end(), {double(s.negSoftClipOn), double(s.negBleachBypass),
-                           double(s.diffuseLoMidOn), double(s.diffuseMidHiOn),
-                           double(s.negRefineOn), double(s.toneCurvesOn), double(s.negCastOn),
-                           double(s.agitate)});
+    out.insert(out.end(),
+               {double(s.negSoftClipOn), double(s.negBleachBypass), double(s.diffuseLoMidOn),
+                double(s.diffuseMidHiOn), double(s.negRefineOn), double(s.toneCurvesOn),
+                double(s.negCastOn), double(s.agitate)});
   }
   if (!s.printDisplayBypass) {
-    out.insert(out.end(), {double(s.printBleachBypass), double(s.printCastOn),
-                           s.adaptingLuminance});
+    out.insert(out.end(),
+               {double(s.printBleachBypass), double(s.printCastOn), s.adaptingLuminance});
     if (s.printProfileIndex != 0) {
-      out.insert(out.end(), {double(s.printRefineOn), double(s.printCurvesOn),
-                             double(s.printGammaRedOn), double(s.printGammaGreenOn),
-                             double(s.printGammaBlueOn)});
+      out.insert(out.end(),
+                 {double(s.printRefineOn), double(s.printCurvesOn), double(s.printGammaRedOn),
+                  double(s.printGammaGreenOn), double(s.printGammaBlueOn)});
     }
   }
   return out;
@@ -110,7 +119,8 @@ FakeParams everythingOff() {
 pv::RenderSettings convertFrom(FakeParams params, std::uint32_t fill) {
   pv::RenderSettings s;
   unsigned char* bytes = reinterpret_cast<unsigned char*>(&s);
-  for (std::size_t i = 0; i < sizeof s; ++i) bytes[i] = static_cast<unsigned char>(fill >> (8 * (i % 4)));
+  for (std::size_t i = 0; i < sizeof s; ++i)
+    bytes[i] = static_cast<unsigned char>(fill >> (8 * (i % 4)));
   s.width = 64;
   s.height = 48;
   s.stride = 4;

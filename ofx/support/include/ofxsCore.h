@@ -106,13 +106,13 @@ using Message::eMessageWarning;
 // Conversions between the enumerations and the standard's strings. The
 // *FromString functions throw Exception::Suite(kOfxStatErrValue) for a string
 // they do not know.
-const char *mapContextEnumToString(ContextEnum c);
-ContextEnum mapContextStringToEnum(const std::string &s);
-const char *mapBitDepthEnumToString(BitDepthEnum d);
-BitDepthEnum mapBitDepthStringToEnum(const std::string &s);
-const char *mapPixelComponentEnumToString(PixelComponentEnum c);
-PixelComponentEnum mapPixelComponentStringToEnum(const std::string &s);
-const char *mapMessageTypeEnumToString(MessageType t);
+const char* mapContextEnumToString(ContextEnum c);
+ContextEnum mapContextStringToEnum(const std::string& s);
+const char* mapBitDepthEnumToString(BitDepthEnum d);
+BitDepthEnum mapBitDepthStringToEnum(const std::string& s);
+const char* mapPixelComponentEnumToString(PixelComponentEnum c);
+PixelComponentEnum mapPixelComponentStringToEnum(const std::string& s);
+const char* mapMessageTypeEnumToString(MessageType t);
 
 namespace Exception {
 
@@ -122,7 +122,7 @@ class Suite : public std::exception {
  public:
   explicit Suite(OfxStatus status, std::string what = std::string());
   OfxStatus status() const noexcept { return _status; }
-  const char *what() const noexcept override { return _what.c_str(); }
+  const char* what() const noexcept override { return _what.c_str(); }
 
  private:
   OfxStatus _status;
@@ -134,7 +134,7 @@ class Suite : public std::exception {
 class HostInadequate : public std::exception {
  public:
   explicit HostInadequate(std::string what) : _what(std::move(what)) {}
-  const char *what() const noexcept override { return _what.c_str(); }
+  const char* what() const noexcept override { return _what.c_str(); }
 
  private:
   std::string _what;
@@ -143,21 +143,21 @@ class HostInadequate : public std::exception {
 // The host does not know a property the layer asked for.
 class PropertyUnknownToHost : public Suite {
  public:
-  explicit PropertyUnknownToHost(const std::string &property)
+  explicit PropertyUnknownToHost(const std::string& property)
       : Suite(kOfxStatErrUnknown, "property unknown to host: " + property) {}
 };
 
 // The host refused the value given to a property.
 class PropertyValueIllegalToHost : public Suite {
  public:
-  explicit PropertyValueIllegalToHost(const std::string &property)
+  explicit PropertyValueIllegalToHost(const std::string& property)
       : Suite(kOfxStatErrValue, "illegal value for property: " + property) {}
 };
 
 // A name was defined or fetched as a kind other than the one it has.
 class TypeRequest : public std::logic_error {
  public:
-  explicit TypeRequest(const std::string &what) : std::logic_error(what) {}
+  explicit TypeRequest(const std::string& what) : std::logic_error(what) {}
 };
 
 }  // namespace Exception
@@ -165,7 +165,7 @@ class TypeRequest : public std::logic_error {
 // Throws Exception::Suite for every status but kOfxStatOK and the three
 // replies (kOfxStatReplyYes, kOfxStatReplyNo, kOfxStatReplyDefault).
 void throwSuiteStatusException(OfxStatus status);
-[[noreturn]] void throwHostMissingSuiteException(const std::string &suite);
+[[noreturn]] void throwHostMissingSuiteException(const std::string& suite);
 
 // A host property set. Getters and setters throw on a host failure unless
 // told not to (throwOnFailure false), in which case a failed get returns the
@@ -176,20 +176,22 @@ class PropertySet {
   OfxPropertySetHandle propSetHandle() const { return _handle; }
   void propSetHandle(OfxPropertySetHandle h) { _handle = h; }
 
-  void propSetString(const char *property, const std::string &value, int idx = 0,
+  void propSetString(const char* property, const std::string& value, int idx = 0,
                      bool throwOnFailure = true) const;
-  void propSetStringN(const char *property, const std::vector<std::string> &values,
+  void propSetStringN(const char* property, const std::vector<std::string>& values,
                       bool throwOnFailure = true) const;
-  void propSetDouble(const char *property, double value, int idx = 0, bool throwOnFailure = true) const;
-  void propSetInt(const char *property, int value, int idx = 0, bool throwOnFailure = true) const;
-  void propSetPointer(const char *property, void *value, int idx = 0, bool throwOnFailure = true) const;
+  void propSetDouble(const char* property, double value, int idx = 0,
+                     bool throwOnFailure = true) const;
+  void propSetInt(const char* property, int value, int idx = 0, bool throwOnFailure = true) const;
+  void propSetPointer(const char* property, void* value, int idx = 0,
+                      bool throwOnFailure = true) const;
 
-  std::string propGetString(const char *property, int idx = 0, bool throwOnFailure = true) const;
-  double propGetDouble(const char *property, int idx = 0, bool throwOnFailure = true) const;
-  int propGetInt(const char *property, int idx = 0, bool throwOnFailure = true) const;
-  void *propGetPointer(const char *property, int idx = 0, bool throwOnFailure = true) const;
-  int propGetDimension(const char *property, bool throwOnFailure = true) const;
-  void propReset(const char *property) const;
+  std::string propGetString(const char* property, int idx = 0, bool throwOnFailure = true) const;
+  double propGetDouble(const char* property, int idx = 0, bool throwOnFailure = true) const;
+  int propGetInt(const char* property, int idx = 0, bool throwOnFailure = true) const;
+  void* propGetPointer(const char* property, int idx = 0, bool throwOnFailure = true) const;
+  int propGetDimension(const char* property, bool throwOnFailure = true) const;
+  void propReset(const char* property) const;
 
  private:
   OfxPropertySetHandle _handle;
@@ -240,31 +242,31 @@ struct ImageEffectHostDescription {
 };
 
 // Valid between the load and unload actions; null before load.
-const ImageEffectHostDescription *getImageEffectHostDescription();
+const ImageEffectHostDescription* getImageEffectHostDescription();
 
 namespace Private {
 // The host record handed over by setHost and the suites fetched at load. The
 // six required suites are never null while the plug-in is loaded; progress
 // and timeline may be.
-extern OfxHost *gHost;
-extern const OfxPropertySuiteV1 *gPropSuite;
-extern const OfxImageEffectSuiteV1 *gEffectSuite;
-extern const OfxParameterSuiteV1 *gParamSuite;
-extern const OfxMemorySuiteV1 *gMemorySuite;
-extern const OfxMultiThreadSuiteV1 *gThreadSuite;
-extern const OfxMessageSuiteV1 *gMessageSuite;
-extern const OfxProgressSuiteV1 *gProgressSuite;
-extern const OfxTimeLineSuiteV1 *gTimeLineSuite;
+extern OfxHost* gHost;
+extern const OfxPropertySuiteV1* gPropSuite;
+extern const OfxImageEffectSuiteV1* gEffectSuite;
+extern const OfxParameterSuiteV1* gParamSuite;
+extern const OfxMemorySuiteV1* gMemorySuite;
+extern const OfxMultiThreadSuiteV1* gThreadSuite;
+extern const OfxMessageSuiteV1* gMessageSuite;
+extern const OfxProgressSuiteV1* gProgressSuite;
+extern const OfxTimeLineSuiteV1* gTimeLineSuite;
 
-void setHost(OfxHost *host);
+void setHost(OfxHost* host);
 // Fetches the suites and the host description; throws HostInadequate when a
 // required suite is missing (and then leaves every suite pointer null).
 void loadAction();
 void unloadAction();
 
 // The dispatcher behind every factory's main entry. Never throws.
-OfxStatus mainEntryStr(const char *action, const void *handle, OfxPropertySetHandle inArgs,
-                       OfxPropertySetHandle outArgs, const char *pluginUID) noexcept;
+OfxStatus mainEntryStr(const char* action, const void* handle, OfxPropertySetHandle inArgs,
+                       OfxPropertySetHandle outArgs, const char* pluginUID) noexcept;
 }  // namespace Private
 
 }  // namespace OFX

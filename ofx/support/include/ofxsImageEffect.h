@@ -21,15 +21,16 @@ class ImageEffect;
 
 class ClipDescriptor {
  public:
-  ClipDescriptor(const std::string &name, OfxPropertySetHandle props);
-  ClipDescriptor(const ClipDescriptor &) = delete;
-  ClipDescriptor &operator=(const ClipDescriptor &) = delete;
+  ClipDescriptor(const std::string& name, OfxPropertySetHandle props);
+  ClipDescriptor(const ClipDescriptor&) = delete;
+  ClipDescriptor& operator=(const ClipDescriptor&) = delete;
 
-  const std::string &getName() const { return _name; }
-  const PropertySet &getPropertySet() const { return _props; }
+  const std::string& getName() const { return _name; }
+  const PropertySet& getPropertySet() const { return _props; }
 
-  void setLabel(const std::string &label);
-  void setLabels(const std::string &label, const std::string &shortLabel, const std::string &longLabel);
+  void setLabel(const std::string& label);
+  void setLabels(const std::string& label, const std::string& shortLabel,
+                 const std::string& longLabel);
   // Components accumulate in call order.
   void addSupportedComponent(PixelComponentEnum c);
   void setTemporalClipAccess(bool v);
@@ -49,12 +50,13 @@ class ImageEffectDescriptor : public ParamSetDescriptor {
   ~ImageEffectDescriptor() override;
 
   OfxImageEffectHandle getHandle() const { return _handle; }
-  const PropertySet &getPropertySet() const { return _props; }
+  const PropertySet& getPropertySet() const { return _props; }
 
-  void setLabel(const std::string &label);
-  void setLabels(const std::string &label, const std::string &shortLabel, const std::string &longLabel);
-  void setPluginGrouping(const std::string &group);
-  void setPluginDescription(const std::string &description);
+  void setLabel(const std::string& label);
+  void setLabels(const std::string& label, const std::string& shortLabel,
+                 const std::string& longLabel);
+  void setPluginGrouping(const std::string& group);
+  void setPluginDescription(const std::string& description);
   // Contexts and depths accumulate in call order.
   void addSupportedContext(ContextEnum c);
   void addSupportedBitDepth(BitDepthEnum d);
@@ -75,7 +77,7 @@ class ImageEffectDescriptor : public ParamSetDescriptor {
   void setNoSpatialAwareness(bool v);
 
   // Defines a clip; the same name again returns the same descriptor.
-  ClipDescriptor *defineClip(const std::string &name);
+  ClipDescriptor* defineClip(const std::string& name);
 
  private:
   OfxImageEffectHandle _handle;
@@ -93,26 +95,26 @@ class Image {
  public:
   explicit Image(OfxPropertySetHandle props);
   ~Image();
-  Image(const Image &) = delete;
-  Image &operator=(const Image &) = delete;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
 
-  const PropertySet &getPropertySet() const { return _props; }
-  void *getPixelData() const { return _pixelData; }
-  const OfxRectI &getBounds() const { return _bounds; }
-  const OfxRectI &getRegionOfDefinition() const { return _rod; }
+  const PropertySet& getPropertySet() const { return _props; }
+  void* getPixelData() const { return _pixelData; }
+  const OfxRectI& getBounds() const { return _bounds; }
+  const OfxRectI& getRegionOfDefinition() const { return _rod; }
   int getRowBytes() const { return _rowBytes; }
   BitDepthEnum getPixelDepth() const { return _depth; }
   PixelComponentEnum getPixelComponents() const { return _components; }
   int getPixelComponentCount() const;
-  const OfxPointD &getRenderScale() const { return _renderScale; }
+  const OfxPointD& getRenderScale() const { return _renderScale; }
   double getPixelAspectRatio() const { return _par; }
-  const std::string &getUniqueIdentifier() const { return _uid; }
+  const std::string& getUniqueIdentifier() const { return _uid; }
   // Address of pixel (x, y), or null outside the bounds.
-  void *getPixelAddress(int x, int y) const;
+  void* getPixelAddress(int x, int y) const;
 
  private:
   PropertySet _props;
-  void *_pixelData = nullptr;
+  void* _pixelData = nullptr;
   OfxRectI _bounds{};
   OfxRectI _rod{};
   int _rowBytes = 0;
@@ -125,14 +127,15 @@ class Image {
 
 class Clip {
  public:
-  Clip(ImageEffect *effect, const std::string &name, OfxImageClipHandle handle, OfxPropertySetHandle props);
-  Clip(const Clip &) = delete;
-  Clip &operator=(const Clip &) = delete;
+  Clip(ImageEffect* effect, const std::string& name, OfxImageClipHandle handle,
+       OfxPropertySetHandle props);
+  Clip(const Clip&) = delete;
+  Clip& operator=(const Clip&) = delete;
 
-  const std::string &name() const { return _name; }
-  const std::string &getName() const { return _name; }
+  const std::string& name() const { return _name; }
+  const std::string& getName() const { return _name; }
   OfxImageClipHandle getHandle() const { return _handle; }
-  const PropertySet &getPropertySet() const { return _props; }
+  const PropertySet& getPropertySet() const { return _props; }
 
   BitDepthEnum getPixelDepth() const;
   BitDepthEnum getUnmappedPixelDepth() const;
@@ -145,13 +148,13 @@ class Clip {
   // The image at time t, owned by the caller (delete it, or hold it in a
   // std::unique_ptr, to release it). Null when the host has no image there;
   // any other host failure throws.
-  Image *fetchImage(double t);
-  Image *fetchImage(double t, const OfxRectD &region);
+  Image* fetchImage(double t);
+  Image* fetchImage(double t, const OfxRectD& region);
 
  private:
-  Image *fetch(double t, const OfxRectD *region);
+  Image* fetch(double t, const OfxRectD* region);
 
-  ImageEffect *_effect;
+  ImageEffect* _effect;
   std::string _name;
   OfxImageClipHandle _handle;
   PropertySet _props;
@@ -172,9 +175,9 @@ struct RenderArguments {
   bool isEnabledOpenCLRender = false;
   bool isEnabledCudaRender = false;
   bool isEnabledMetalRender = false;
-  void *pOpenCLCmdQ = nullptr;
-  void *pCudaStream = nullptr;
-  void *pMetalCmdQ = nullptr;
+  void* pOpenCLCmdQ = nullptr;
+  void* pCudaStream = nullptr;
+  void* pMetalCmdQ = nullptr;
 };
 
 struct IsIdentityArguments {
@@ -198,27 +201,28 @@ class ImageEffect : public ParamSet {
   ~ImageEffect() override;
 
   OfxImageEffectHandle getHandle() const { return _handle; }
-  const PropertySet &getPropertySet() const { return _props; }
+  const PropertySet& getPropertySet() const { return _props; }
   ContextEnum getContext() const { return _context; }
 
   // The clip of that name, owned by the effect; throws when the host has none.
-  Clip *fetchClip(const std::string &name);
+  Clip* fetchClip(const std::string& name);
 
   // Shows text to the user. The text is handed to the host as data, never
   // as a format. Throws when the host has no message suite.
-  Message::MessageReplyEnum sendMessage(Message::MessageTypeEnum type, const std::string &id,
-                                        const std::string &text);
+  Message::MessageReplyEnum sendMessage(Message::MessageTypeEnum type, const std::string& id,
+                                        const std::string& text);
 
   // True when the host wants the current render abandoned.
   bool abort() const;
 
   // Overridden by the plug-in. Throw (throwSuiteStatusException) to fail.
-  virtual void render(const RenderArguments &args) = 0;
+  virtual void render(const RenderArguments& args) = 0;
   // Return true and set the clip (and, if it differs, the time) for the host
   // to pass through instead of rendering. The time starts as args.time.
-  virtual bool isIdentity(const IsIdentityArguments &args, Clip *&identityClip, double &identityTime);
-  virtual void changedParam(const InstanceChangedArgs &args, const std::string &paramName);
-  virtual void changedClip(const InstanceChangedArgs &args, const std::string &clipName);
+  virtual bool isIdentity(const IsIdentityArguments& args, Clip*& identityClip,
+                          double& identityTime);
+  virtual void changedParam(const InstanceChangedArgs& args, const std::string& paramName);
+  virtual void changedClip(const InstanceChangedArgs& args, const std::string& clipName);
 
  private:
   OfxImageEffectHandle _handle;
@@ -235,20 +239,20 @@ class PluginFactory {
  public:
   virtual void load() = 0;
   virtual void unload() = 0;
-  virtual void describe(ImageEffectDescriptor &desc) = 0;
-  virtual void describeInContext(ImageEffectDescriptor &desc, ContextEnum context) = 0;
-  virtual ImageEffect *createInstance(OfxImageEffectHandle handle, ContextEnum context) = 0;
-  virtual const std::string &getID() const = 0;
-  virtual const std::string &getUID() const = 0;
+  virtual void describe(ImageEffectDescriptor& desc) = 0;
+  virtual void describeInContext(ImageEffectDescriptor& desc, ContextEnum context) = 0;
+  virtual ImageEffect* createInstance(OfxImageEffectHandle handle, ContextEnum context) = 0;
+  virtual const std::string& getID() const = 0;
+  virtual const std::string& getUID() const = 0;
   virtual unsigned int getMajorVersion() const = 0;
   virtual unsigned int getMinorVersion() const = 0;
-  virtual OfxPluginEntryPoint *getMainEntry() const = 0;
+  virtual OfxPluginEntryPoint* getMainEntry() const = 0;
 
  protected:
   ~PluginFactory() = default;
 };
 
-using PluginFactoryArray = std::vector<PluginFactory *>;
+using PluginFactoryArray = std::vector<PluginFactory*>;
 
 // Holds the identity of factory class T and gives it a main entry of its
 // own, which passes every action on with T's unique id (the identifier
@@ -256,13 +260,13 @@ using PluginFactoryArray = std::vector<PluginFactory *>;
 template <class T>
 class FactoryMainEntryHelper {
  public:
-  FactoryMainEntryHelper(const std::string &id, unsigned int major, unsigned int minor)
+  FactoryMainEntryHelper(const std::string& id, unsigned int major, unsigned int minor)
       : _id(id), _major(major), _minor(minor) {
     _uid = id + std::to_string(major) + std::to_string(minor);
   }
 
  protected:
-  static OfxStatus mainEntry(const char *action, const void *handle, OfxPropertySetHandle inArgs,
+  static OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                              OfxPropertySetHandle outArgs) {
     return Private::mainEntryStr(action, handle, inArgs, outArgs, _uid.c_str());
   }
@@ -276,15 +280,17 @@ class FactoryMainEntryHelper {
 template <class T>
 class PluginFactoryHelper : public FactoryMainEntryHelper<T>, public PluginFactory {
  public:
-  PluginFactoryHelper(const std::string &id, unsigned int major, unsigned int minor)
+  PluginFactoryHelper(const std::string& id, unsigned int major, unsigned int minor)
       : FactoryMainEntryHelper<T>(id, major, minor) {}
   void load() override {}
   void unload() override {}
-  const std::string &getID() const override { return this->_id; }
-  const std::string &getUID() const override { return FactoryMainEntryHelper<T>::_uid; }
+  const std::string& getID() const override { return this->_id; }
+  const std::string& getUID() const override { return FactoryMainEntryHelper<T>::_uid; }
   unsigned int getMajorVersion() const override { return this->_major; }
   unsigned int getMinorVersion() const override { return this->_minor; }
-  OfxPluginEntryPoint *getMainEntry() const override { return &FactoryMainEntryHelper<T>::mainEntry; }
+  OfxPluginEntryPoint* getMainEntry() const override {
+    return &FactoryMainEntryHelper<T>::mainEntry;
+  }
 
  protected:
   ~PluginFactoryHelper() = default;
@@ -293,7 +299,7 @@ class PluginFactoryHelper : public FactoryMainEntryHelper<T>, public PluginFacto
 namespace Plugin {
 // Defined by the plug-in: appends its factories (static objects) to ids.
 // Called once, on the first OfxGetNumberOfPlugins or OfxGetPlugin.
-void getPluginIDs(PluginFactoryArray &ids);
+void getPluginIDs(PluginFactoryArray& ids);
 }  // namespace Plugin
 
 }  // namespace OFX

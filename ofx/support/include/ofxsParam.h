@@ -52,8 +52,8 @@ enum StringTypeEnum {
   eStringTypeRichTextFormat,
 };
 
-const char *mapParamTypeEnumToString(ParamTypeEnum t);
-ParamTypeEnum mapParamTypeStringToEnum(const std::string &s);
+const char* mapParamTypeEnumToString(ParamTypeEnum t);
+ParamTypeEnum mapParamTypeStringToEnum(const std::string& s);
 
 class GroupParamDescriptor;
 
@@ -61,24 +61,25 @@ class GroupParamDescriptor;
 
 class ParamDescriptor {
  public:
-  ParamDescriptor(const std::string &name, ParamTypeEnum type, OfxPropertySetHandle props);
+  ParamDescriptor(const std::string& name, ParamTypeEnum type, OfxPropertySetHandle props);
   virtual ~ParamDescriptor() = default;
-  ParamDescriptor(const ParamDescriptor &) = delete;
-  ParamDescriptor &operator=(const ParamDescriptor &) = delete;
+  ParamDescriptor(const ParamDescriptor&) = delete;
+  ParamDescriptor& operator=(const ParamDescriptor&) = delete;
 
-  const std::string &getName() const { return _name; }
+  const std::string& getName() const { return _name; }
   ParamTypeEnum getType() const { return _type; }
-  const PropertySet &getPropertySet() const { return _props; }
+  const PropertySet& getPropertySet() const { return _props; }
 
   // The label throws on a host refusal; short and long label, script name
   // and hint are cosmetic and a refusal of them is ignored.
-  void setLabel(const std::string &label);
-  void setLabels(const std::string &label, const std::string &shortLabel, const std::string &longLabel);
-  void setScriptName(const std::string &name);
-  void setHint(const std::string &hint);
+  void setLabel(const std::string& label);
+  void setLabels(const std::string& label, const std::string& shortLabel,
+                 const std::string& longLabel);
+  void setScriptName(const std::string& name);
+  void setHint(const std::string& hint);
   void setEnabled(bool enabled);
   void setIsSecret(bool secret);
-  void setParent(const GroupParamDescriptor &group);
+  void setParent(const GroupParamDescriptor& group);
 
  protected:
   std::string _name;
@@ -97,7 +98,7 @@ class ValueParamDescriptor : public ParamDescriptor {
 
 class DoubleParamDescriptor : public ValueParamDescriptor {
  public:
-  DoubleParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ValueParamDescriptor(name, eDoubleParam, props) {}
   void setDoubleType(DoubleTypeEnum type);
   void setDefault(double v);
@@ -109,7 +110,7 @@ class DoubleParamDescriptor : public ValueParamDescriptor {
 
 class IntParamDescriptor : public ValueParamDescriptor {
  public:
-  IntParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  IntParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ValueParamDescriptor(name, eIntParam, props) {}
   void setDefault(int v);
   void setRange(int min, int max);
@@ -118,52 +119,52 @@ class IntParamDescriptor : public ValueParamDescriptor {
 
 class BooleanParamDescriptor : public ValueParamDescriptor {
  public:
-  BooleanParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  BooleanParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ValueParamDescriptor(name, eBooleanParam, props) {}
   void setDefault(bool v);
 };
 
 class ChoiceParamDescriptor : public ValueParamDescriptor {
  public:
-  ChoiceParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  ChoiceParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ValueParamDescriptor(name, eChoiceParam, props) {}
   void setDefault(int v);
   // Appends an option. A non-empty option hint is also appended to the
   // choice's hint as a line "option: hint", the first such line after an
   // empty line, so the host shows every option's meaning.
-  void appendOption(const std::string &option, const std::string &optionHint = std::string());
+  void appendOption(const std::string& option, const std::string& optionHint = std::string());
   int getNOptions() const;
   void resetOptions();
 };
 
 class StringParamDescriptor : public ValueParamDescriptor {
  public:
-  StringParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  StringParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ValueParamDescriptor(name, eStringParam, props) {}
-  void setDefault(const std::string &v);
+  void setDefault(const std::string& v);
   void setStringType(StringTypeEnum type);
   void setFilePathExists(bool exists);
 };
 
 class PushButtonParamDescriptor : public ParamDescriptor {
  public:
-  PushButtonParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  PushButtonParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ParamDescriptor(name, ePushButtonParam, props) {}
 };
 
 class GroupParamDescriptor : public ParamDescriptor {
  public:
-  GroupParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  GroupParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ParamDescriptor(name, eGroupParam, props) {}
   void setOpen(bool open);
 };
 
 class PageParamDescriptor : public ParamDescriptor {
  public:
-  PageParamDescriptor(const std::string &name, OfxPropertySetHandle props)
+  PageParamDescriptor(const std::string& name, OfxPropertySetHandle props)
       : ParamDescriptor(name, ePageParam, props) {}
   // Appends the parameter to the page's children, in call order.
-  void addChild(const ParamDescriptor &p);
+  void addChild(const ParamDescriptor& p);
 
  private:
   std::vector<std::string> _children;
@@ -176,24 +177,24 @@ class ParamSetDescriptor {
  public:
   ParamSetDescriptor() = default;
   virtual ~ParamSetDescriptor();
-  ParamSetDescriptor(const ParamSetDescriptor &) = delete;
-  ParamSetDescriptor &operator=(const ParamSetDescriptor &) = delete;
+  ParamSetDescriptor(const ParamSetDescriptor&) = delete;
+  ParamSetDescriptor& operator=(const ParamSetDescriptor&) = delete;
 
-  DoubleParamDescriptor *defineDoubleParam(const std::string &name);
-  IntParamDescriptor *defineIntParam(const std::string &name);
-  BooleanParamDescriptor *defineBooleanParam(const std::string &name);
-  ChoiceParamDescriptor *defineChoiceParam(const std::string &name);
-  StringParamDescriptor *defineStringParam(const std::string &name);
-  PushButtonParamDescriptor *definePushButtonParam(const std::string &name);
-  GroupParamDescriptor *defineGroupParam(const std::string &name);
-  PageParamDescriptor *definePageParam(const std::string &name);
+  DoubleParamDescriptor* defineDoubleParam(const std::string& name);
+  IntParamDescriptor* defineIntParam(const std::string& name);
+  BooleanParamDescriptor* defineBooleanParam(const std::string& name);
+  ChoiceParamDescriptor* defineChoiceParam(const std::string& name);
+  StringParamDescriptor* defineStringParam(const std::string& name);
+  PushButtonParamDescriptor* definePushButtonParam(const std::string& name);
+  GroupParamDescriptor* defineGroupParam(const std::string& name);
+  PageParamDescriptor* definePageParam(const std::string& name);
 
  protected:
   void setParamSetHandle(OfxParamSetHandle h) { _paramSet = h; }
 
  private:
   template <class D>
-  D *define(const std::string &name, ParamTypeEnum type);
+  D* define(const std::string& name, ParamTypeEnum type);
 
   OfxParamSetHandle _paramSet = nullptr;
   std::map<std::string, std::unique_ptr<ParamDescriptor>> _defined;
@@ -203,20 +204,20 @@ class ParamSetDescriptor {
 
 class Param {
  public:
-  Param(const std::string &name, ParamTypeEnum type, OfxParamHandle handle);
+  Param(const std::string& name, ParamTypeEnum type, OfxParamHandle handle);
   virtual ~Param() = default;
-  Param(const Param &) = delete;
-  Param &operator=(const Param &) = delete;
+  Param(const Param&) = delete;
+  Param& operator=(const Param&) = delete;
 
-  const std::string &getName() const { return _name; }
+  const std::string& getName() const { return _name; }
   ParamTypeEnum getType() const { return _type; }
   OfxParamHandle getHandle() const { return _handle; }
-  const PropertySet &getPropertySet() const { return _props; }
+  const PropertySet& getPropertySet() const { return _props; }
 
   void setEnabled(bool enabled);
   void setIsSecret(bool secret);
-  void setLabel(const std::string &label);
-  void setHint(const std::string &hint);
+  void setLabel(const std::string& label);
+  void setHint(const std::string& hint);
   bool getIsEnabled() const;
   bool getIsSecret() const;
   std::string getLabel() const;
@@ -243,13 +244,14 @@ class ValueParam : public Param {
 template <class V>
 class TypedValueParam : public ValueParam {
  public:
-  TypedValueParam(const std::string &name, ParamTypeEnum type, OfxParamHandle h) : ValueParam(name, type, h) {}
-  void getValue(V &v) const { v = getValue(); }
+  TypedValueParam(const std::string& name, ParamTypeEnum type, OfxParamHandle h)
+      : ValueParam(name, type, h) {}
+  void getValue(V& v) const { v = getValue(); }
   V getValue() const;
-  void getValueAtTime(double t, V &v) const { v = getValueAtTime(t); }
+  void getValueAtTime(double t, V& v) const { v = getValueAtTime(t); }
   V getValueAtTime(double t) const;
-  void setValue(const V &v);
-  void setValueAtTime(double t, const V &v);
+  void setValue(const V& v);
+  void setValueAtTime(double t, const V& v);
   V getDefault() const;
 };
 
@@ -260,49 +262,50 @@ extern template class TypedValueParam<std::string>;
 
 class DoubleParam : public TypedValueParam<double> {
  public:
-  DoubleParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eDoubleParam, h) {}
-  void getRange(double &min, double &max) const;
-  void getDisplayRange(double &min, double &max) const;
+  DoubleParam(const std::string& name, OfxParamHandle h) : TypedValueParam(name, eDoubleParam, h) {}
+  void getRange(double& min, double& max) const;
+  void getDisplayRange(double& min, double& max) const;
 };
 
 class IntParam : public TypedValueParam<int> {
  public:
-  IntParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eIntParam, h) {}
-  void getRange(int &min, int &max) const;
-  void getDisplayRange(int &min, int &max) const;
+  IntParam(const std::string& name, OfxParamHandle h) : TypedValueParam(name, eIntParam, h) {}
+  void getRange(int& min, int& max) const;
+  void getDisplayRange(int& min, int& max) const;
 };
 
 class BooleanParam : public TypedValueParam<bool> {
  public:
-  BooleanParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eBooleanParam, h) {}
+  BooleanParam(const std::string& name, OfxParamHandle h)
+      : TypedValueParam(name, eBooleanParam, h) {}
 };
 
 // The value is the index of the option.
 class ChoiceParam : public TypedValueParam<int> {
  public:
-  ChoiceParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eChoiceParam, h) {}
+  ChoiceParam(const std::string& name, OfxParamHandle h) : TypedValueParam(name, eChoiceParam, h) {}
   int getNOptions() const;
   std::string getOption(int ix) const;
 };
 
 class StringParam : public TypedValueParam<std::string> {
  public:
-  StringParam(const std::string &name, OfxParamHandle h) : TypedValueParam(name, eStringParam, h) {}
+  StringParam(const std::string& name, OfxParamHandle h) : TypedValueParam(name, eStringParam, h) {}
 };
 
 class PushButtonParam : public Param {
  public:
-  PushButtonParam(const std::string &name, OfxParamHandle h) : Param(name, ePushButtonParam, h) {}
+  PushButtonParam(const std::string& name, OfxParamHandle h) : Param(name, ePushButtonParam, h) {}
 };
 
 class GroupParam : public Param {
  public:
-  GroupParam(const std::string &name, OfxParamHandle h) : Param(name, eGroupParam, h) {}
+  GroupParam(const std::string& name, OfxParamHandle h) : Param(name, eGroupParam, h) {}
 };
 
 class PageParam : public Param {
  public:
-  PageParam(const std::string &name, OfxParamHandle h) : Param(name, ePageParam, h) {}
+  PageParam(const std::string& name, OfxParamHandle h) : Param(name, ePageParam, h) {}
 };
 
 // The parameters of an instance. A fetch returns the same object for the same
@@ -313,23 +316,23 @@ class ParamSet {
  public:
   ParamSet() = default;
   virtual ~ParamSet();
-  ParamSet(const ParamSet &) = delete;
-  ParamSet &operator=(const ParamSet &) = delete;
+  ParamSet(const ParamSet&) = delete;
+  ParamSet& operator=(const ParamSet&) = delete;
 
-  bool paramExists(const std::string &name) const;
-  ParamTypeEnum getParamType(const std::string &name) const;
+  bool paramExists(const std::string& name) const;
+  ParamTypeEnum getParamType(const std::string& name) const;
 
-  DoubleParam *fetchDoubleParam(const std::string &name);
-  IntParam *fetchIntParam(const std::string &name);
-  BooleanParam *fetchBooleanParam(const std::string &name);
-  ChoiceParam *fetchChoiceParam(const std::string &name);
-  StringParam *fetchStringParam(const std::string &name);
-  PushButtonParam *fetchPushButtonParam(const std::string &name);
-  GroupParam *fetchGroupParam(const std::string &name);
-  PageParam *fetchPageParam(const std::string &name);
+  DoubleParam* fetchDoubleParam(const std::string& name);
+  IntParam* fetchIntParam(const std::string& name);
+  BooleanParam* fetchBooleanParam(const std::string& name);
+  ChoiceParam* fetchChoiceParam(const std::string& name);
+  StringParam* fetchStringParam(const std::string& name);
+  PushButtonParam* fetchPushButtonParam(const std::string& name);
+  GroupParam* fetchGroupParam(const std::string& name);
+  PageParam* fetchPageParam(const std::string& name);
 
   // Brackets several writes so the host can treat them as one undoable edit.
-  void beginEditBlock(const std::string &name);
+  void beginEditBlock(const std::string& name);
   void endEditBlock();
 
  protected:
@@ -337,7 +340,7 @@ class ParamSet {
 
  private:
   template <class P>
-  P *fetch(const std::string &name, ParamTypeEnum type);
+  P* fetch(const std::string& name, ParamTypeEnum type);
 
   OfxParamSetHandle _paramSet = nullptr;
   std::map<std::string, std::unique_ptr<Param>> _fetched;

@@ -16,16 +16,17 @@
 
 namespace {
 
-constexpr bool same(const char *a, const char *b) {
+constexpr bool same(const char* a, const char* b) {
   return *a == *b && (*a == '\0' || same(a + 1, b + 1));
 }
 
 #define PV_LAYOUT(type, size) static_assert(sizeof(type) == (size), #type " size")
-#define PV_AT(type, member, offset) static_assert(offsetof(type, member) == (offset), #type "." #member " offset")
+#define PV_AT(type, member, offset) \
+  static_assert(offsetof(type, member) == (offset), #type "." #member " offset")
 #define PV_STR(macro, value) static_assert(same(macro, value), #macro " value")
 #define PV_INT(macro, value) static_assert((macro) == (value), #macro " value")
 
-static_assert(sizeof(void *) == 8 && sizeof(int) == 4 && sizeof(double) == 8, "an LP64 target");
+static_assert(sizeof(void*) == 8 && sizeof(int) == 4 && sizeof(double) == 8, "an LP64 target");
 
 PV_LAYOUT(OfxHost, 16);
 PV_AT(OfxHost, host, 0);
@@ -187,7 +188,8 @@ PV_STR(kOfxImageEffectPluginPropHostFrameThreading, "OfxImageEffectPluginPropHos
 PV_STR(kOfxImageEffectPropSupportsMultiResolution, "OfxImageEffectPropSupportsMultiResolution");
 PV_STR(kOfxImageEffectPropSupportsTiles, "OfxImageEffectPropSupportsTiles");
 PV_STR(kOfxImageEffectPropTemporalClipAccess, "OfxImageEffectPropTemporalClipAccess");
-PV_STR(kOfxImageEffectPluginPropFieldRenderTwiceAlways, "OfxImageEffectPluginPropFieldRenderTwiceAlways");
+PV_STR(kOfxImageEffectPluginPropFieldRenderTwiceAlways,
+       "OfxImageEffectPluginPropFieldRenderTwiceAlways");
 PV_STR(kOfxImageEffectPropSupportsMultipleClipPARs, "OfxImageEffectPropSupportsMultipleClipPARs");
 PV_STR(kOfxImageEffectPropMetalRenderSupported, "OfxImageEffectPropMetalRenderSupported");
 PV_STR(kOfxImageEffectPropOpenCLEnabled, "OfxImageEffectPropOpenCLEnabled");

@@ -8,7 +8,7 @@ namespace OFX {
 
 namespace {
 
-OfxRectI rectI(const PropertySet &p, const char *property, bool throwOnFailure) {
+OfxRectI rectI(const PropertySet& p, const char* property, bool throwOnFailure) {
   OfxRectI r{};
   r.x1 = p.propGetInt(property, 0, throwOnFailure);
   r.y1 = p.propGetInt(property, 1, throwOnFailure);
@@ -67,17 +67,19 @@ int Image::getPixelComponentCount() const {
   }
 }
 
-void *Image::getPixelAddress(int x, int y) const {
+void* Image::getPixelAddress(int x, int y) const {
   int pixelBytes = bytesPerComponent(_depth) * getPixelComponentCount();
-  if (!_pixelData || pixelBytes == 0 || x < _bounds.x1 || x >= _bounds.x2 || y < _bounds.y1 || y >= _bounds.y2)
+  if (!_pixelData || pixelBytes == 0 || x < _bounds.x1 || x >= _bounds.x2 || y < _bounds.y1 ||
+      y >= _bounds.y2)
     return nullptr;
-  char *row = static_cast<char *>(_pixelData) + ptrdiff_t(y - _bounds.y1) * _rowBytes;
+  char* row = static_cast<char*>(_pixelData) + ptrdiff_t(y - _bounds.y1) * _rowBytes;
   return row + ptrdiff_t(x - _bounds.x1) * pixelBytes;
 }
 
 // ----------------------------------------------------------------------- clip
 
-Clip::Clip(ImageEffect *effect, const std::string &name, OfxImageClipHandle handle, OfxPropertySetHandle props)
+Clip::Clip(ImageEffect* effect, const std::string& name, OfxImageClipHandle handle,
+           OfxPropertySetHandle props)
     : _effect(effect), _name(name), _handle(handle), _props(props) {}
 
 BitDepthEnum Clip::getPixelDepth() const {
@@ -92,8 +94,12 @@ PixelComponentEnum Clip::getPixelComponents() const {
 PixelComponentEnum Clip::getUnmappedPixelComponents() const {
   return Private::componentsOf(_props.propGetString(kOfxImageClipPropUnmappedComponents));
 }
-double Clip::getPixelAspectRatio() const { return _props.propGetDouble(kOfxImagePropPixelAspectRatio); }
-bool Clip::isConnected() const { return _props.propGetInt(kOfxImageClipPropConnected) != 0; }
+double Clip::getPixelAspectRatio() const {
+  return _props.propGetDouble(kOfxImagePropPixelAspectRatio);
+}
+bool Clip::isConnected() const {
+  return _props.propGetInt(kOfxImageClipPropConnected) != 0;
+}
 
 OfxRectD Clip::getRegionOfDefinition(double t) const {
   OfxRectD r{};
@@ -102,10 +108,14 @@ OfxRectD Clip::getRegionOfDefinition(double t) const {
   return r;
 }
 
-Image *Clip::fetchImage(double t) { return fetch(t, nullptr); }
-Image *Clip::fetchImage(double t, const OfxRectD &region) { return fetch(t, &region); }
+Image* Clip::fetchImage(double t) {
+  return fetch(t, nullptr);
+}
+Image* Clip::fetchImage(double t, const OfxRectD& region) {
+  return fetch(t, &region);
+}
 
-Image *Clip::fetch(double t, const OfxRectD *region) {
+Image* Clip::fetch(double t, const OfxRectD* region) {
   OfxPropertySetHandle props = nullptr;
   OfxStatus st = Private::effectSuite().clipGetImage(_handle, t, region, &props);
   if (st == kOfxStatFailed) return nullptr;  // no image at that time (e.g. unconnected)

@@ -8,15 +8,15 @@
 namespace OFX {
 
 namespace Private {
-OfxHost *gHost = nullptr;
-const OfxPropertySuiteV1 *gPropSuite = nullptr;
-const OfxImageEffectSuiteV1 *gEffectSuite = nullptr;
-const OfxParameterSuiteV1 *gParamSuite = nullptr;
-const OfxMemorySuiteV1 *gMemorySuite = nullptr;
-const OfxMultiThreadSuiteV1 *gThreadSuite = nullptr;
-const OfxMessageSuiteV1 *gMessageSuite = nullptr;
-const OfxProgressSuiteV1 *gProgressSuite = nullptr;
-const OfxTimeLineSuiteV1 *gTimeLineSuite = nullptr;
+OfxHost* gHost = nullptr;
+const OfxPropertySuiteV1* gPropSuite = nullptr;
+const OfxImageEffectSuiteV1* gEffectSuite = nullptr;
+const OfxParameterSuiteV1* gParamSuite = nullptr;
+const OfxMemorySuiteV1* gMemorySuite = nullptr;
+const OfxMultiThreadSuiteV1* gThreadSuite = nullptr;
+const OfxMessageSuiteV1* gMessageSuite = nullptr;
+const OfxProgressSuiteV1* gProgressSuite = nullptr;
+const OfxTimeLineSuiteV1* gTimeLineSuite = nullptr;
 }  // namespace Private
 
 namespace {
@@ -39,36 +39,40 @@ void clearSuites() {
 }
 
 template <class S>
-const S *fetchSuite(const char *name, int version, bool required) {
-  const void *s = Private::gHost->fetchSuite(Private::gHost->host, name, version);
-  if (!s && required) throwHostMissingSuiteException(std::string(name) + " version " + std::to_string(version));
-  return static_cast<const S *>(s);
+const S* fetchSuite(const char* name, int version, bool required) {
+  const void* s = Private::gHost->fetchSuite(Private::gHost->host, name, version);
+  if (!s && required)
+    throwHostMissingSuiteException(std::string(name) + " version " + std::to_string(version));
+  return static_cast<const S*>(s);
 }
 
 // GPU support properties are strings in the standard; some hosts publish
 // them as integers, which read as "true" or "false".
-std::string gpuSupport(const PropertySet &host, const char *property) {
+std::string gpuSupport(const PropertySet& host, const char* property) {
   try {
     return host.propGetString(property);
-  } catch (const Exception::Suite &) {
+  } catch (const Exception::Suite&) {
   }
   try {
     return host.propGetInt(property) ? "true" : "false";
-  } catch (const Exception::Suite &) {
+  } catch (const Exception::Suite&) {
   }
   return std::string();
 }
 
-bool supported(const std::string &raw) { return raw == "true" || raw == "needed"; }
+bool supported(const std::string& raw) {
+  return raw == "true" || raw == "needed";
+}
 
 template <class E>
-std::vector<E> enumList(const PropertySet &host, const char *property, E (*map)(const std::string &)) {
+std::vector<E> enumList(const PropertySet& host, const char* property,
+                        E (*map)(const std::string&)) {
   std::vector<E> out;
   int n = host.propGetDimension(property, false);
   for (int i = 0; i < n; ++i) {
     try {
       out.push_back(map(host.propGetString(property, i)));
-    } catch (const Exception::Suite &) {
+    } catch (const Exception::Suite&) {
       // a value this layer does not know (a later standard's) is skipped
     }
   }
@@ -86,26 +90,37 @@ void describeHost() {
   if (nVersion > 2) d.versionMicro = host.propGetInt(kOfxPropVersion, 2, false);
   d.hostIsBackground = host.propGetInt(kOfxImageEffectHostPropIsBackground, 0, false) != 0;
   d.supportsOverlays = host.propGetInt(kOfxImageEffectPropSupportsOverlays, 0, false) != 0;
-  d.supportsMultiResolution = host.propGetInt(kOfxImageEffectPropSupportsMultiResolution, 0, false) != 0;
+  d.supportsMultiResolution =
+      host.propGetInt(kOfxImageEffectPropSupportsMultiResolution, 0, false) != 0;
   d.supportsTiles = host.propGetInt(kOfxImageEffectPropSupportsTiles, 0, false) != 0;
   d.temporalClipAccess = host.propGetInt(kOfxImageEffectPropTemporalClipAccess, 0, false) != 0;
-  d.supportsMultipleClipDepths = host.propGetInt(kOfxImageEffectPropSupportsMultipleClipDepths, 0, false) != 0;
-  d.supportsMultipleClipPARs = host.propGetInt(kOfxImageEffectPropSupportsMultipleClipPARs, 0, false) != 0;
+  d.supportsMultipleClipDepths =
+      host.propGetInt(kOfxImageEffectPropSupportsMultipleClipDepths, 0, false) != 0;
+  d.supportsMultipleClipPARs =
+      host.propGetInt(kOfxImageEffectPropSupportsMultipleClipPARs, 0, false) != 0;
   d.supportsSetableFrameRate = host.propGetInt(kOfxImageEffectPropSetableFrameRate, 0, false) != 0;
   d.supportsSetableFielding = host.propGetInt(kOfxImageEffectPropSetableFielding, 0, false) != 0;
-  d.supportsStringAnimation = host.propGetInt(kOfxParamHostPropSupportsStringAnimation, 0, false) != 0;
-  d.supportsCustomInteract = host.propGetInt(kOfxParamHostPropSupportsCustomInteract, 0, false) != 0;
-  d.supportsChoiceAnimation = host.propGetInt(kOfxParamHostPropSupportsChoiceAnimation, 0, false) != 0;
-  d.supportsBooleanAnimation = host.propGetInt(kOfxParamHostPropSupportsBooleanAnimation, 0, false) != 0;
-  d.supportsCustomAnimation = host.propGetInt(kOfxParamHostPropSupportsCustomAnimation, 0, false) != 0;
+  d.supportsStringAnimation =
+      host.propGetInt(kOfxParamHostPropSupportsStringAnimation, 0, false) != 0;
+  d.supportsCustomInteract =
+      host.propGetInt(kOfxParamHostPropSupportsCustomInteract, 0, false) != 0;
+  d.supportsChoiceAnimation =
+      host.propGetInt(kOfxParamHostPropSupportsChoiceAnimation, 0, false) != 0;
+  d.supportsBooleanAnimation =
+      host.propGetInt(kOfxParamHostPropSupportsBooleanAnimation, 0, false) != 0;
+  d.supportsCustomAnimation =
+      host.propGetInt(kOfxParamHostPropSupportsCustomAnimation, 0, false) != 0;
   if (host.propGetDimension(kOfxParamHostPropMaxParameters, false) > 0)
     d.maxParameters = host.propGetInt(kOfxParamHostPropMaxParameters, 0, false);
   d.maxPages = host.propGetInt(kOfxParamHostPropMaxPages, 0, false);
   d.pageRowCount = host.propGetInt(kOfxParamHostPropPageRowColumnCount, 0, false);
   d.pageColumnCount = host.propGetInt(kOfxParamHostPropPageRowColumnCount, 1, false);
-  d.supportedContexts = enumList(host, kOfxImageEffectPropSupportedContexts, mapContextStringToEnum);
-  d.supportedPixelDepths = enumList(host, kOfxImageEffectPropSupportedPixelDepths, mapBitDepthStringToEnum);
-  d.supportedComponents = enumList(host, kOfxImageEffectPropSupportedComponents, mapPixelComponentStringToEnum);
+  d.supportedContexts =
+      enumList(host, kOfxImageEffectPropSupportedContexts, mapContextStringToEnum);
+  d.supportedPixelDepths =
+      enumList(host, kOfxImageEffectPropSupportedPixelDepths, mapBitDepthStringToEnum);
+  d.supportedComponents =
+      enumList(host, kOfxImageEffectPropSupportedComponents, mapPixelComponentStringToEnum);
 
   d.cudaRenderSupportedRaw = gpuSupport(host, kOfxImageEffectPropCudaRenderSupported);
   d.cudaStreamSupportedRaw = gpuSupport(host, kOfxImageEffectPropCudaStreamSupported);
@@ -122,28 +137,34 @@ void describeHost() {
 }  // namespace
 
 bool ImageEffectHostDescription::supportsContext(ContextEnum c) const {
-  return std::find(supportedContexts.begin(), supportedContexts.end(), c) != supportedContexts.end();
+  return std::find(supportedContexts.begin(), supportedContexts.end(), c) !=
+         supportedContexts.end();
 }
 bool ImageEffectHostDescription::supportsBitDepth(BitDepthEnum d) const {
-  return std::find(supportedPixelDepths.begin(), supportedPixelDepths.end(), d) != supportedPixelDepths.end();
+  return std::find(supportedPixelDepths.begin(), supportedPixelDepths.end(), d) !=
+         supportedPixelDepths.end();
 }
 bool ImageEffectHostDescription::supportsPixelComponent(PixelComponentEnum c) const {
-  return std::find(supportedComponents.begin(), supportedComponents.end(), c) != supportedComponents.end();
+  return std::find(supportedComponents.begin(), supportedComponents.end(), c) !=
+         supportedComponents.end();
 }
 
-const ImageEffectHostDescription *getImageEffectHostDescription() {
+const ImageEffectHostDescription* getImageEffectHostDescription() {
   return gDescribed ? &gDescription : nullptr;
 }
 
 namespace Private {
 
-void setHost(OfxHost *host) { gHost = host; }
+void setHost(OfxHost* host) {
+  gHost = host;
+}
 
 void loadAction() {
   std::lock_guard<std::mutex> lock(gLoadMutex);
   if (gLoadCount++ > 0) return;
   try {
-    if (!gHost || !gHost->fetchSuite) throw Exception::HostInadequate("the host record was not set");
+    if (!gHost || !gHost->fetchSuite)
+      throw Exception::HostInadequate("the host record was not set");
     gPropSuite = fetchSuite<OfxPropertySuiteV1>(kOfxPropertySuite, 1, true);
     gEffectSuite = fetchSuite<OfxImageEffectSuiteV1>(kOfxImageEffectSuite, 1, true);
     gParamSuite = fetchSuite<OfxParameterSuiteV1>(kOfxParameterSuite, 1, true);

@@ -11,44 +11,45 @@ namespace Private {
 
 namespace {
 std::mutex gInstancesMutex;
-std::map<OfxImageEffectHandle, ImageEffect *> gInstances;
+std::map<OfxImageEffectHandle, ImageEffect*> gInstances;
 }  // namespace
 
-void registerInstance(OfxImageEffectHandle h, ImageEffect *effect) {
+void registerInstance(OfxImageEffectHandle h, ImageEffect* effect) {
   std::lock_guard<std::mutex> lock(gInstancesMutex);
   gInstances[h] = effect;
 }
 
-void unregisterInstance(OfxImageEffectHandle h, ImageEffect *effect) {
+void unregisterInstance(OfxImageEffectHandle h, ImageEffect* effect) {
   std::lock_guard<std::mutex> lock(gInstancesMutex);
   auto it = gInstances.find(h);
   if (it != gInstances.end() && it->second == effect) gInstances.erase(it);
 }
 
-ImageEffect *lookupInstance(OfxImageEffectHandle h) {
+ImageEffect* lookupInstance(OfxImageEffectHandle h) {
   std::lock_guard<std::mutex> lock(gInstancesMutex);
   auto it = gInstances.find(h);
-  if (!h || it == gInstances.end()) throw Exception::Suite(kOfxStatErrBadHandle, "no live instance for handle");
+  if (!h || it == gInstances.end())
+    throw Exception::Suite(kOfxStatErrBadHandle, "no live instance for handle");
   return it->second;
 }
 
-BitDepthEnum bitDepthOf(const std::string &s) {
+BitDepthEnum bitDepthOf(const std::string& s) {
   try {
     return mapBitDepthStringToEnum(s);
-  } catch (const Exception::Suite &) {
+  } catch (const Exception::Suite&) {
     return eBitDepthCustom;
   }
 }
 
-PixelComponentEnum componentsOf(const std::string &s) {
+PixelComponentEnum componentsOf(const std::string& s) {
   try {
     return mapPixelComponentStringToEnum(s);
-  } catch (const Exception::Suite &) {
+  } catch (const Exception::Suite&) {
     return ePixelComponentCustom;
   }
 }
 
-const OfxImageEffectSuiteV1 &effectSuite() {
+const OfxImageEffectSuiteV1& effectSuite() {
   if (!gEffectSuite) throwHostMissingSuiteException(kOfxImageEffectSuite);
   return *gEffectSuite;
 }
@@ -57,7 +58,7 @@ const OfxImageEffectSuiteV1 &effectSuite() {
 
 namespace {
 
-void check(OfxStatus st, const std::string &what) {
+void check(OfxStatus st, const std::string& what) {
   if (st != kOfxStatOK) throw Exception::Suite(st, what);
 }
 
@@ -73,9 +74,11 @@ OfxParamSetHandle effectParams(OfxImageEffectHandle h) {
   return params;
 }
 
-const char *boolString(bool v) { return v ? "true" : "false"; }
+const char* boolString(bool v) {
+  return v ? "true" : "false";
+}
 
-const char *renderSafety(RenderSafetyEnum v) {
+const char* renderSafety(RenderSafetyEnum v) {
   switch (v) {
     case eRenderUnsafe:
       return kOfxImageEffectRenderUnsafe;
@@ -98,22 +101,24 @@ ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
 
 ImageEffectDescriptor::~ImageEffectDescriptor() = default;
 
-void ImageEffectDescriptor::setLabel(const std::string &label) { _props.propSetString(kOfxPropLabel, label); }
+void ImageEffectDescriptor::setLabel(const std::string& label) {
+  _props.propSetString(kOfxPropLabel, label);
+}
 
-void ImageEffectDescriptor::setLabels(const std::string &label, const std::string &shortLabel,
-                                      const std::string &longLabel) {
+void ImageEffectDescriptor::setLabels(const std::string& label, const std::string& shortLabel,
+                                      const std::string& longLabel) {
   setLabel(label);
   _props.propSetString(kOfxPropShortLabel, shortLabel, 0, false);
   _props.propSetString(kOfxPropLongLabel, longLabel, 0, false);
 }
 
-void ImageEffectDescriptor::setPluginGrouping(const std::string &group) {
+void ImageEffectDescriptor::setPluginGrouping(const std::string& group) {
   _props.propSetString(kOfxImageEffectPluginPropGrouping, group);
 }
 
 // The description is cosmetic and younger than the first hosts: a host that
 // does not know it still gets the plug-in.
-void ImageEffectDescriptor::setPluginDescription(const std::string &description) {
+void ImageEffectDescriptor::setPluginDescription(const std::string& description) {
   _props.propSetString(kOfxPropPluginDescription, description, 0, false);
 }
 
@@ -139,7 +144,9 @@ void ImageEffectDescriptor::setHostFrameThreading(bool v) {
 void ImageEffectDescriptor::setSupportsMultiResolution(bool v) {
   _props.propSetInt(kOfxImageEffectPropSupportsMultiResolution, v);
 }
-void ImageEffectDescriptor::setSupportsTiles(bool v) { _props.propSetInt(kOfxImageEffectPropSupportsTiles, v); }
+void ImageEffectDescriptor::setSupportsTiles(bool v) {
+  _props.propSetInt(kOfxImageEffectPropSupportsTiles, v);
+}
 void ImageEffectDescriptor::setTemporalClipAccess(bool v) {
   _props.propSetInt(kOfxImageEffectPropTemporalClipAccess, v);
 }
@@ -171,22 +178,26 @@ void ImageEffectDescriptor::setNoSpatialAwareness(bool v) {
   _props.propSetString(kOfxImageEffectPropNoSpatialAwareness, boolString(v), 0, false);
 }
 
-ClipDescriptor *ImageEffectDescriptor::defineClip(const std::string &name) {
+ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {
   auto it = _clips.find(name);
   if (it != _clips.end()) return it->second.get();
   OfxPropertySetHandle props = nullptr;
-  check(Private::effectSuite().clipDefine(_handle, name.c_str(), &props), "defining clip '" + name + "'");
+  check(Private::effectSuite().clipDefine(_handle, name.c_str(), &props),
+        "defining clip '" + name + "'");
   auto c = std::make_unique<ClipDescriptor>(name, props);
-  ClipDescriptor *raw = c.get();
+  ClipDescriptor* raw = c.get();
   _clips.emplace(name, std::move(c));
   return raw;
 }
 
-ClipDescriptor::ClipDescriptor(const std::string &name, OfxPropertySetHandle props) : _name(name), _props(props) {}
+ClipDescriptor::ClipDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : _name(name), _props(props) {}
 
-void ClipDescriptor::setLabel(const std::string &label) { _props.propSetString(kOfxPropLabel, label); }
-void ClipDescriptor::setLabels(const std::string &label, const std::string &shortLabel,
-                               const std::string &longLabel) {
+void ClipDescriptor::setLabel(const std::string& label) {
+  _props.propSetString(kOfxPropLabel, label);
+}
+void ClipDescriptor::setLabels(const std::string& label, const std::string& shortLabel,
+                               const std::string& longLabel) {
   setLabel(label);
   _props.propSetString(kOfxPropShortLabel, shortLabel, 0, false);
   _props.propSetString(kOfxPropLongLabel, longLabel, 0, false);
@@ -195,14 +206,23 @@ void ClipDescriptor::addSupportedComponent(PixelComponentEnum c) {
   _components.push_back(mapPixelComponentEnumToString(c));
   _props.propSetStringN(kOfxImageEffectPropSupportedComponents, _components);
 }
-void ClipDescriptor::setTemporalClipAccess(bool v) { _props.propSetInt(kOfxImageEffectPropTemporalClipAccess, v); }
-void ClipDescriptor::setSupportsTiles(bool v) { _props.propSetInt(kOfxImageEffectPropSupportsTiles, v); }
-void ClipDescriptor::setIsMask(bool v) { _props.propSetInt(kOfxImageClipPropIsMask, v); }
-void ClipDescriptor::setOptional(bool v) { _props.propSetInt(kOfxImageClipPropOptional, v); }
+void ClipDescriptor::setTemporalClipAccess(bool v) {
+  _props.propSetInt(kOfxImageEffectPropTemporalClipAccess, v);
+}
+void ClipDescriptor::setSupportsTiles(bool v) {
+  _props.propSetInt(kOfxImageEffectPropSupportsTiles, v);
+}
+void ClipDescriptor::setIsMask(bool v) {
+  _props.propSetInt(kOfxImageClipPropIsMask, v);
+}
+void ClipDescriptor::setOptional(bool v) {
+  _props.propSetInt(kOfxImageClipPropOptional, v);
+}
 
 // ------------------------------------------------------------------- instance
 
-ImageEffect::ImageEffect(OfxImageEffectHandle handle) : _handle(handle), _props(effectProps(handle)) {
+ImageEffect::ImageEffect(OfxImageEffectHandle handle)
+    : _handle(handle), _props(effectProps(handle)) {
   setParamSetHandle(effectParams(handle));
   std::string context = _props.propGetString(kOfxImageEffectPropContext, 0, false);
   _context = context.empty() ? eContextNone : mapContextStringToEnum(context);
@@ -215,25 +235,27 @@ ImageEffect::~ImageEffect() {
   if (Private::gPropSuite) _props.propSetPointer(kOfxPropInstanceData, nullptr, 0, false);
 }
 
-Clip *ImageEffect::fetchClip(const std::string &name) {
+Clip* ImageEffect::fetchClip(const std::string& name) {
   auto it = _clips.find(name);
   if (it != _clips.end()) return it->second.get();
   OfxImageClipHandle clip = nullptr;
   OfxPropertySetHandle props = nullptr;
-  check(Private::effectSuite().clipGetHandle(_handle, name.c_str(), &clip, &props), "no clip '" + name + "'");
+  check(Private::effectSuite().clipGetHandle(_handle, name.c_str(), &clip, &props),
+        "no clip '" + name + "'");
   auto c = std::make_unique<Clip>(this, name, clip, props);
-  Clip *raw = c.get();
+  Clip* raw = c.get();
   _clips.emplace(name, std::move(c));
   return raw;
 }
 
-Message::MessageReplyEnum ImageEffect::sendMessage(Message::MessageTypeEnum type, const std::string &id,
-                                                   const std::string &text) {
+Message::MessageReplyEnum ImageEffect::sendMessage(Message::MessageTypeEnum type,
+                                                   const std::string& id, const std::string& text) {
   if (!Private::gMessageSuite) throwHostMissingSuiteException(kOfxMessageSuite);
   // The text goes as the argument of a fixed "%s": a '%' in it (a file name,
   // a percentage) is shown as typed and never read as a conversion.
-  OfxStatus st = Private::gMessageSuite->message(static_cast<void *>(_handle), mapMessageTypeEnumToString(type),
-                                                 id.c_str(), "%s", text.c_str());
+  OfxStatus st =
+      Private::gMessageSuite->message(static_cast<void*>(_handle), mapMessageTypeEnumToString(type),
+                                      id.c_str(), "%s", text.c_str());
   switch (st) {
     case kOfxStatOK:
       return eMessageReplyOK;
@@ -246,10 +268,14 @@ Message::MessageReplyEnum ImageEffect::sendMessage(Message::MessageTypeEnum type
   }
 }
 
-bool ImageEffect::abort() const { return Private::effectSuite().abort(_handle) != 0; }
+bool ImageEffect::abort() const {
+  return Private::effectSuite().abort(_handle) != 0;
+}
 
-bool ImageEffect::isIdentity(const IsIdentityArguments &, Clip *&, double &) { return false; }
-void ImageEffect::changedParam(const InstanceChangedArgs &, const std::string &) {}
-void ImageEffect::changedClip(const InstanceChangedArgs &, const std::string &) {}
+bool ImageEffect::isIdentity(const IsIdentityArguments&, Clip*&, double&) {
+  return false;
+}
+void ImageEffect::changedParam(const InstanceChangedArgs&, const std::string&) {}
+void ImageEffect::changedClip(const InstanceChangedArgs&, const std::string&) {}
 
 }  // namespace OFX

@@ -25,11 +25,11 @@ Registry buildRegistry() {
     r.factories.clear();
   }
   PluginFactoryArray kept;
-  for (PluginFactory *f : r.factories)
+  for (PluginFactory* f : r.factories)
     if (f) kept.push_back(f);
   r.factories = kept;
   r.records.reserve(r.factories.size());
-  for (PluginFactory *f : r.factories) {
+  for (PluginFactory* f : r.factories) {
     OfxPlugin p{};
     p.pluginApi = kOfxImageEffectPluginApi;
     p.apiVersion = kOfxImageEffectPluginApiVersion;
@@ -43,28 +43,28 @@ Registry buildRegistry() {
   return r;
 }
 
-Registry &registry() {
+Registry& registry() {
   static Registry r = buildRegistry();
   return r;
 }
 
-PluginFactory *factoryFor(const char *uid) {
+PluginFactory* factoryFor(const char* uid) {
   if (!uid) return nullptr;
-  for (PluginFactory *f : registry().factories)
+  for (PluginFactory* f : registry().factories)
     if (f->getUID() == uid) return f;
   return nullptr;
 }
 
-ImageEffect *instanceFor(const void *handle) {
-  return Private::lookupInstance(static_cast<OfxImageEffectHandle>(const_cast<void *>(handle)));
+ImageEffect* instanceFor(const void* handle) {
+  return Private::lookupInstance(static_cast<OfxImageEffectHandle>(const_cast<void*>(handle)));
 }
 
-OfxImageEffectHandle effectHandle(const void *handle) {
+OfxImageEffectHandle effectHandle(const void* handle) {
   if (!handle) throw Exception::Suite(kOfxStatErrBadHandle, "null effect handle");
-  return static_cast<OfxImageEffectHandle>(const_cast<void *>(handle));
+  return static_cast<OfxImageEffectHandle>(const_cast<void*>(handle));
 }
 
-OfxPointD renderScale(const PropertySet &args) {
+OfxPointD renderScale(const PropertySet& args) {
   OfxPointD s{1.0, 1.0};
   if (args.propGetDimension(kOfxImageEffectPropRenderScale, false) >= 2) {
     s.x = args.propGetDouble(kOfxImageEffectPropRenderScale, 0);
@@ -73,7 +73,7 @@ OfxPointD renderScale(const PropertySet &args) {
   return s;
 }
 
-OfxRectI renderWindow(const PropertySet &args) {
+OfxRectI renderWindow(const PropertySet& args) {
   OfxRectI w{};
   w.x1 = args.propGetInt(kOfxImageEffectPropRenderWindow, 0);
   w.y1 = args.propGetInt(kOfxImageEffectPropRenderWindow, 1);
@@ -82,7 +82,7 @@ OfxRectI renderWindow(const PropertySet &args) {
   return w;
 }
 
-FieldEnum field(const PropertySet &args) {
+FieldEnum field(const PropertySet& args) {
   std::string f = args.propGetString(kOfxImageEffectPropFieldToRender, 0, false);
   if (f == kOfxImageFieldBoth) return eFieldBoth;
   if (f == kOfxImageFieldLower) return eFieldLower;
@@ -90,26 +90,31 @@ FieldEnum field(const PropertySet &args) {
   return eFieldNone;
 }
 
-RenderArguments renderArguments(const PropertySet &in) {
+RenderArguments renderArguments(const PropertySet& in) {
   RenderArguments a;
   a.time = in.propGetDouble(kOfxPropTime);
   a.renderScale = renderScale(in);
   a.renderWindow = renderWindow(in);
   a.fieldToRender = field(in);
   a.renderQualityDraft = in.propGetInt(kOfxImageEffectPropRenderQualityDraft, 0, false) != 0;
-  a.sequentialRenderStatus = in.propGetInt(kOfxImageEffectPropSequentialRenderStatus, 0, false) != 0;
-  a.interactiveRenderStatus = in.propGetInt(kOfxImageEffectPropInteractiveRenderStatus, 0, false) != 0;
+  a.sequentialRenderStatus =
+      in.propGetInt(kOfxImageEffectPropSequentialRenderStatus, 0, false) != 0;
+  a.interactiveRenderStatus =
+      in.propGetInt(kOfxImageEffectPropInteractiveRenderStatus, 0, false) != 0;
   // A host that knows nothing of a GPU API sets none of its properties.
   a.isEnabledOpenCLRender = in.propGetInt(kOfxImageEffectPropOpenCLEnabled, 0, false) != 0;
   a.isEnabledCudaRender = in.propGetInt(kOfxImageEffectPropCudaEnabled, 0, false) != 0;
   a.isEnabledMetalRender = in.propGetInt(kOfxImageEffectPropMetalEnabled, 0, false) != 0;
-  if (a.isEnabledOpenCLRender) a.pOpenCLCmdQ = in.propGetPointer(kOfxImageEffectPropOpenCLCommandQueue, 0, false);
-  if (a.isEnabledCudaRender) a.pCudaStream = in.propGetPointer(kOfxImageEffectPropCudaStream, 0, false);
-  if (a.isEnabledMetalRender) a.pMetalCmdQ = in.propGetPointer(kOfxImageEffectPropMetalCommandQueue, 0, false);
+  if (a.isEnabledOpenCLRender)
+    a.pOpenCLCmdQ = in.propGetPointer(kOfxImageEffectPropOpenCLCommandQueue, 0, false);
+  if (a.isEnabledCudaRender)
+    a.pCudaStream = in.propGetPointer(kOfxImageEffectPropCudaStream, 0, false);
+  if (a.isEnabledMetalRender)
+    a.pMetalCmdQ = in.propGetPointer(kOfxImageEffectPropMetalCommandQueue, 0, false);
   return a;
 }
 
-IsIdentityArguments identityArguments(const PropertySet &in) {
+IsIdentityArguments identityArguments(const PropertySet& in) {
   IsIdentityArguments a;
   a.time = in.propGetDouble(kOfxPropTime);
   a.renderScale = renderScale(in);
@@ -118,14 +123,14 @@ IsIdentityArguments identityArguments(const PropertySet &in) {
   return a;
 }
 
-InstanceChangeReason changeReason(const std::string &s) {
+InstanceChangeReason changeReason(const std::string& s) {
   if (s == kOfxChangeUserEdited) return eChangeUserEdit;
   if (s == kOfxChangePluginEdited) return eChangePluginEdit;
   if (s == kOfxChangeTime) return eChangeTime;
   throw Exception::Suite(kOfxStatErrValue, "unknown change reason '" + s + "'");
 }
 
-OfxStatus dispatch(PluginFactory &factory, const std::string &action, const void *handle,
+OfxStatus dispatch(PluginFactory& factory, const std::string& action, const void* handle,
                    OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs) {
   PropertySet in(inArgs), out(outArgs);
 
@@ -168,7 +173,7 @@ OfxStatus dispatch(PluginFactory &factory, const std::string &action, const void
     if (st != kOfxStatOK) throw Exception::Suite(st, "effect properties");
     props.propSetHandle(ph);
     ContextEnum context = mapContextStringToEnum(props.propGetString(kOfxImageEffectPropContext));
-    ImageEffect *effect = factory.createInstance(h, context);
+    ImageEffect* effect = factory.createInstance(h, context);
     return effect ? kOfxStatOK : kOfxStatFailed;
   }
   if (action == kOfxActionDestroyInstance) {
@@ -176,14 +181,14 @@ OfxStatus dispatch(PluginFactory &factory, const std::string &action, const void
     return kOfxStatOK;
   }
   if (action == kOfxImageEffectActionRender) {
-    ImageEffect *effect = instanceFor(handle);
+    ImageEffect* effect = instanceFor(handle);
     effect->render(renderArguments(in));
     return kOfxStatOK;
   }
   if (action == kOfxImageEffectActionIsIdentity) {
-    ImageEffect *effect = instanceFor(handle);
+    ImageEffect* effect = instanceFor(handle);
     IsIdentityArguments args = identityArguments(in);
-    Clip *clip = nullptr;
+    Clip* clip = nullptr;
     double time = args.time;
     if (effect->isIdentity(args, clip, time) && clip) {
       out.propSetString(kOfxPropName, clip->name());
@@ -193,7 +198,7 @@ OfxStatus dispatch(PluginFactory &factory, const std::string &action, const void
     return kOfxStatReplyDefault;
   }
   if (action == kOfxActionInstanceChanged) {
-    ImageEffect *effect = instanceFor(handle);
+    ImageEffect* effect = instanceFor(handle);
     InstanceChangedArgs args;
     args.reason = changeReason(in.propGetString(kOfxPropChangeReason));
     args.time = in.propGetDouble(kOfxPropTime);
@@ -213,18 +218,18 @@ OfxStatus dispatch(PluginFactory &factory, const std::string &action, const void
 
 namespace Private {
 
-OfxStatus mainEntryStr(const char *action, const void *handle, OfxPropertySetHandle inArgs,
-                       OfxPropertySetHandle outArgs, const char *pluginUID) noexcept {
+OfxStatus mainEntryStr(const char* action, const void* handle, OfxPropertySetHandle inArgs,
+                       OfxPropertySetHandle outArgs, const char* pluginUID) noexcept {
   try {
-    PluginFactory *factory = factoryFor(pluginUID);
+    PluginFactory* factory = factoryFor(pluginUID);
     if (!factory) return kOfxStatErrUnknown;
     if (!action) return kOfxStatErrValue;
     return dispatch(*factory, action, handle, inArgs, outArgs);
-  } catch (const Exception::Suite &e) {
+  } catch (const Exception::Suite& e) {
     return e.status();
-  } catch (const Exception::HostInadequate &) {
+  } catch (const Exception::HostInadequate&) {
     return kOfxStatErrMissingHostFeature;
-  } catch (const std::bad_alloc &) {
+  } catch (const std::bad_alloc&) {
     return kOfxStatErrMemory;
   } catch (...) {
     return kOfxStatFailed;
@@ -238,8 +243,8 @@ OfxExport int OfxGetNumberOfPlugins(void) {
   return int(OFX::registry().records.size());
 }
 
-OfxExport OfxPlugin *OfxGetPlugin(int nth) {
-  OFX::Registry &r = OFX::registry();
+OfxExport OfxPlugin* OfxGetPlugin(int nth) {
+  OFX::Registry& r = OFX::registry();
   if (nth < 0 || size_t(nth) >= r.records.size()) return nullptr;
   return &r.records[size_t(nth)];
 }

@@ -13,15 +13,15 @@ namespace MultiThread {
 namespace {
 
 struct Job {
-  Processor *processor;
+  Processor* processor;
   std::mutex mutex;
   std::exception_ptr failure;
 };
 
 // Runs on a host thread: whatever the work throws is caught here and kept
 // for the calling thread, never left to unwind into the host.
-void runJob(unsigned int threadIndex, unsigned int threadMax, void *arg) {
-  Job *job = static_cast<Job *>(arg);
+void runJob(unsigned int threadIndex, unsigned int threadMax, void* arg) {
+  Job* job = static_cast<Job*>(arg);
   try {
     job->processor->multiThreadFunction(threadIndex, threadMax);
   } catch (...) {
@@ -47,7 +47,8 @@ void Processor::multiThread(unsigned int nThreads) {
 
 unsigned int getNumCPUs() {
   unsigned int n = 0;
-  if (Private::gThreadSuite && Private::gThreadSuite->multiThreadNumCPUs(&n) == kOfxStatOK && n > 0) return n;
+  if (Private::gThreadSuite && Private::gThreadSuite->multiThreadNumCPUs(&n) == kOfxStatOK && n > 0)
+    return n;
   return 1;
 }
 
@@ -63,25 +64,25 @@ bool isSpawnedThread() {
 
 }  // namespace MultiThread
 
-ImageProcessor::ImageProcessor(ImageEffect &effect) : _effect(effect) {}
+ImageProcessor::ImageProcessor(ImageEffect& effect) : _effect(effect) {}
 
-void ImageProcessor::setGPURenderArgs(const RenderArguments &args) {
+void ImageProcessor::setGPURenderArgs(const RenderArguments& args) {
   setOpenCLRender(args.isEnabledOpenCLRender, args.pOpenCLCmdQ);
   setCudaRender(args.isEnabledCudaRender, args.pCudaStream);
   setMetalRender(args.isEnabledMetalRender, args.pMetalCmdQ);
 }
 
-void ImageProcessor::setOpenCLRender(bool enabled, void *queue) {
+void ImageProcessor::setOpenCLRender(bool enabled, void* queue) {
   _isEnabledOpenCLRender = enabled;
   _pOpenCLCmdQ = enabled ? queue : nullptr;
 }
 
-void ImageProcessor::setCudaRender(bool enabled, void *stream) {
+void ImageProcessor::setCudaRender(bool enabled, void* stream) {
   _isEnabledCudaRender = enabled;
   _pCudaStream = enabled ? stream : nullptr;
 }
 
-void ImageProcessor::setMetalRender(bool enabled, void *queue) {
+void ImageProcessor::setMetalRender(bool enabled, void* queue) {
   _isEnabledMetalRender = enabled;
   _pMetalCmdQ = enabled ? queue : nullptr;
 }
@@ -99,8 +100,12 @@ void ImageProcessor::multiThreadFunction(unsigned int threadIndex, unsigned int 
 void ImageProcessor::processImagesOpenCL() {
   throw Exception::Suite(kOfxStatErrUnsupported, "no OpenCL rendering");
 }
-void ImageProcessor::processImagesCUDA() { throw Exception::Suite(kOfxStatErrUnsupported, "no CUDA rendering"); }
-void ImageProcessor::processImagesMetal() { throw Exception::Suite(kOfxStatErrUnsupported, "no Metal rendering"); }
+void ImageProcessor::processImagesCUDA() {
+  throw Exception::Suite(kOfxStatErrUnsupported, "no CUDA rendering");
+}
+void ImageProcessor::processImagesMetal() {
+  throw Exception::Suite(kOfxStatErrUnsupported, "no Metal rendering");
+}
 void ImageProcessor::multiThreadProcessImages(OfxRectI) {
   throw Exception::Suite(kOfxStatErrUnsupported, "no CPU rendering");
 }

@@ -25,30 +25,63 @@
 #define __shared__ static thread_local
 
 // ------------------------------------------------------------ vector types
-struct uint3 { unsigned int x, y, z; };
+struct uint3 {
+  unsigned int x, y, z;
+};
 struct dim3 {
   unsigned int x, y, z;
-  constexpr dim3(unsigned int vx = 1, unsigned int vy = 1, unsigned int vz = 1) : x(vx), y(vy), z(vz) {}
+  constexpr dim3(unsigned int vx = 1, unsigned int vy = 1, unsigned int vz = 1)
+      : x(vx), y(vy), z(vz) {}
   constexpr dim3(uint3 v) : x(v.x), y(v.y), z(v.z) {}
   constexpr operator uint3() const { return uint3{x, y, z}; }
 };
 
-struct alignas(8) float2 { float x, y; };
-struct float3 { float x, y, z; };
-struct alignas(16) float4 { float x, y, z, w; };
-struct alignas(8) int2 { int x, y; };
-struct int3 { int x, y, z; };
-struct alignas(16) int4 { int x, y, z, w; };
-struct alignas(8) uint2 { unsigned int x, y; };
-struct alignas(16) uint4 { unsigned int x, y, z, w; };
+struct alignas(8) float2 {
+  float x, y;
+};
+struct float3 {
+  float x, y, z;
+};
+struct alignas(16) float4 {
+  float x, y, z, w;
+};
+struct alignas(8) int2 {
+  int x, y;
+};
+struct int3 {
+  int x, y, z;
+};
+struct alignas(16) int4 {
+  int x, y, z, w;
+};
+struct alignas(8) uint2 {
+  unsigned int x, y;
+};
+struct alignas(16) uint4 {
+  unsigned int x, y, z, w;
+};
 
-inline float2 make_float2(float x, float y) { return float2{x, y}; }
-inline float3 make_float3(float x, float y, float z) { return float3{x, y, z}; }
-inline float4 make_float4(float x, float y, float z, float w) { return float4{x, y, z, w}; }
-inline int2 make_int2(int x, int y) { return int2{x, y}; }
-inline int3 make_int3(int x, int y, int z) { return int3{x, y, z}; }
-inline int4 make_int4(int x, int y, int z, int w) { return int4{x, y, z, w}; }
-inline uint3 make_uint3(unsigned x, unsigned y, unsigned z) { return uint3{x, y, z}; }
+inline float2 make_float2(float x, float y) {
+  return float2{x, y};
+}
+inline float3 make_float3(float x, float y, float z) {
+  return float3{x, y, z};
+}
+inline float4 make_float4(float x, float y, float z, float w) {
+  return float4{x, y, z, w};
+}
+inline int2 make_int2(int x, int y) {
+  return int2{x, y};
+}
+inline int3 make_int3(int x, int y, int z) {
+  return int3{x, y, z};
+}
+inline int4 make_int4(int x, int y, int z, int w) {
+  return int4{x, y, z, w};
+}
+inline uint3 make_uint3(unsigned x, unsigned y, unsigned z) {
+  return uint3{x, y, z};
+}
 
 // ------------------------------------------------------- built-in indices
 // Set by the executor before each simulated thread runs (or resumes). The
@@ -67,15 +100,33 @@ CUDA_CPU_API void __syncthreads();
 
 // A few single-precision intrinsics, as plain libm on the CPU.
 #include <math.h>
-inline float __fdividef(float a, float b) { return a / b; }
-inline float __expf(float x) { return ::expf(x); }
-inline float __logf(float x) { return ::logf(x); }
-inline float __log2f(float x) { return ::log2f(x); }
-inline float __powf(float x, float y) { return ::powf(x, y); }
-inline float __sinf(float x) { return ::sinf(x); }
-inline float __cosf(float x) { return ::cosf(x); }
-inline float __saturatef(float x) { return x >= 1.0f ? 1.0f : (x > 0.0f ? x : 0.0f); }
-inline float rsqrtf(float x) { return 1.0f / ::sqrtf(x); }
+inline float __fdividef(float a, float b) {
+  return a / b;
+}
+inline float __expf(float x) {
+  return ::expf(x);
+}
+inline float __logf(float x) {
+  return ::logf(x);
+}
+inline float __log2f(float x) {
+  return ::log2f(x);
+}
+inline float __powf(float x, float y) {
+  return ::powf(x, y);
+}
+inline float __sinf(float x) {
+  return ::sinf(x);
+}
+inline float __cosf(float x) {
+  return ::cosf(x);
+}
+inline float __saturatef(float x) {
+  return x >= 1.0f ? 1.0f : (x > 0.0f ? x : 0.0f);
+}
+inline float rsqrtf(float x) {
+  return 1.0f / ::sqrtf(x);
+}
 
 // ------------------------------------------------------------ runtime types
 enum cudaError {
@@ -212,18 +263,20 @@ CUDA_CPU_API cudaError_t cudaStreamSynchronize(cudaStream_t stream);
 CUDA_CPU_API cudaError_t cudaMalloc(void** devPtr, size_t size);
 CUDA_CPU_API cudaError_t cudaFree(void* devPtr);
 CUDA_CPU_API cudaError_t cudaMemset(void* devPtr, int value, size_t count);
-CUDA_CPU_API cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count, cudaStream_t stream = 0);
-CUDA_CPU_API cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind kind);
-CUDA_CPU_API cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count, cudaMemcpyKind kind,
+CUDA_CPU_API cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count,
                                          cudaStream_t stream = 0);
-CUDA_CPU_API cudaError_t cudaMemcpy2D(void* dst, size_t dpitch, const void* src, size_t spitch, size_t width,
-                                      size_t height, cudaMemcpyKind kind);
-CUDA_CPU_API cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const void* ptr);
+CUDA_CPU_API cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind kind);
+CUDA_CPU_API cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count,
+                                         cudaMemcpyKind kind, cudaStream_t stream = 0);
+CUDA_CPU_API cudaError_t cudaMemcpy2D(void* dst, size_t dpitch, const void* src, size_t spitch,
+                                      size_t width, size_t height, cudaMemcpyKind kind);
+CUDA_CPU_API cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes,
+                                                  const void* ptr);
 
 // __constant__ variables are plain globals here, so a copy to a symbol is a
 // checked memcpy into it.
-CUDA_CPU_API cudaError_t cudaCpuCopyToSymbol(void* symbol, size_t symbolSize, const void* src, size_t count,
-                                             size_t offset, cudaMemcpyKind kind);
+CUDA_CPU_API cudaError_t cudaCpuCopyToSymbol(void* symbol, size_t symbolSize, const void* src,
+                                             size_t count, size_t offset, cudaMemcpyKind kind);
 template <class T>
 inline cudaError_t cudaMemcpyToSymbol(T& symbol, const void* src, size_t count, size_t offset = 0,
                                       cudaMemcpyKind kind = cudaMemcpyHostToDevice) {

@@ -11,8 +11,8 @@ namespace cuda_cpu {
 namespace {
 
 [[noreturn]] void badEnvironment(const char* variable, const std::string& value) {
-  std::fprintf(stderr, "cuda_cpu: cannot read %s=\"%s\" (format: platform/cuda_cpu/control.h)\n", variable,
-               value.c_str());
+  std::fprintf(stderr, "cuda_cpu: cannot read %s=\"%s\" (format: platform/cuda_cpu/control.h)\n",
+               variable, value.c_str());
   std::abort();
 }
 
@@ -78,8 +78,8 @@ control::Device parseDevice(const char* var, const std::string& spec) {
     } else if (key == "fail") {
       for (const std::string& q : split(value, '+')) {
         static const std::pair<const char*, unsigned> kQueries[] = {
-            {"props", control::QueryProperties}, {"mode", control::QueryComputeMode},
-            {"major", control::QueryMajor},      {"minor", control::QueryMinor},
+            {"props", control::QueryProperties},   {"mode", control::QueryComputeMode},
+            {"major", control::QueryMajor},        {"minor", control::QueryMinor},
             {"sm", control::QueryMultiProcessors}, {"peer", control::QueryPeerAccess}};
         bool known = false;
         for (const auto& [qname, bit] : kQueries)
@@ -100,7 +100,8 @@ void applyEnvironment(Platform& p) {
     if (text.rfind("error=", 0) == 0) {
       p.countError = static_cast<cudaError_t>(number("PV_CUDA_CPU_DEVICES", text.substr(6)));
     } else if (!text.empty()) {
-      for (const std::string& spec : split(text, ';')) p.devices.push_back(parseDevice("PV_CUDA_CPU_DEVICES", spec));
+      for (const std::string& spec : split(text, ';'))
+        p.devices.push_back(parseDevice("PV_CUDA_CPU_DEVICES", spec));
     }
     p.peersEnabled.assign(p.devices.size(), {});
   }
@@ -121,8 +122,10 @@ void applyEnvironment(Platform& p) {
     if (p.sumsUntilFailure < 0) badEnvironment("PV_CUDA_CPU_FAIL_SUM", v);
     p.sumFailure = control::SumFailure::SystemError;
     if (parts.size() == 2) {
-      if (parts[1] == "bad_alloc") p.sumFailure = control::SumFailure::BadAlloc;
-      else if (parts[1] != "system") badEnvironment("PV_CUDA_CPU_FAIL_SUM", v);
+      if (parts[1] == "bad_alloc")
+        p.sumFailure = control::SumFailure::BadAlloc;
+      else if (parts[1] != "system")
+        badEnvironment("PV_CUDA_CPU_FAIL_SUM", v);
     }
   }
 }
@@ -189,7 +192,8 @@ cudaError_t cudaGetDevice(int* device) {
 cudaError_t cudaSetDevice(int device) {
   Platform& p = platform();
   std::lock_guard lock(p.mutex);
-  if (device < 0 || device >= static_cast<int>(p.devices.size())) return setError(cudaErrorInvalidDevice);
+  if (device < 0 || device >= static_cast<int>(p.devices.size()))
+    return setError(cudaErrorInvalidDevice);
   currentDevice() = device;
   return cudaSuccess;
 }
@@ -230,44 +234,106 @@ cudaError_t cudaDeviceGetAttribute(int* value, cudaDeviceAttr attr, int device) 
   if (!value) return setError(cudaErrorInvalidValue);
   unsigned query = 0;
   switch (attr) {
-    case cudaDevAttrComputeMode: query = control::QueryComputeMode; break;
-    case cudaDevAttrComputeCapabilityMajor: query = control::QueryMajor; break;
-    case cudaDevAttrComputeCapabilityMinor: query = control::QueryMinor; break;
-    case cudaDevAttrMultiProcessorCount: query = control::QueryMultiProcessors; break;
-    default: break;
+    case cudaDevAttrComputeMode:
+      query = control::QueryComputeMode;
+      break;
+    case cudaDevAttrComputeCapabilityMajor:
+      query = control::QueryMajor;
+      break;
+    case cudaDevAttrComputeCapabilityMinor:
+      query = control::QueryMinor;
+      break;
+    case cudaDevAttrMultiProcessorCount:
+      query = control::QueryMultiProcessors;
+      break;
+    default:
+      break;
   }
   Platform& p = platform();
   std::lock_guard lock(p.mutex);
   control::Device* d = nullptr;
   if (const cudaError_t e = queryDevice(p, device, query, d)) return setError(e);
   switch (attr) {
-    case cudaDevAttrMaxThreadsPerBlock: *value = 1024; break;
-    case cudaDevAttrMaxBlockDimX: *value = 1024; break;
-    case cudaDevAttrMaxBlockDimY: *value = 1024; break;
-    case cudaDevAttrMaxBlockDimZ: *value = 64; break;
-    case cudaDevAttrMaxGridDimX: *value = 2147483647; break;
-    case cudaDevAttrMaxGridDimY: *value = 65535; break;
-    case cudaDevAttrMaxGridDimZ: *value = 65535; break;
-    case cudaDevAttrMaxSharedMemoryPerBlock: *value = 48 * 1024; break;
-    case cudaDevAttrTotalConstantMemory: *value = 65536; break;
-    case cudaDevAttrWarpSize: *value = 32; break;
-    case cudaDevAttrMaxRegistersPerBlock: *value = 65536; break;
-    case cudaDevAttrClockRate: *value = d->clockRate; break;
-    case cudaDevAttrMultiProcessorCount: *value = d->multiProcessors; break;
-    case cudaDevAttrIntegrated: *value = 0; break;
-    case cudaDevAttrComputeMode: *value = d->computeMode; break;
-    case cudaDevAttrMaxTexture1DWidth: *value = d->maxTexture1D; break;
-    case cudaDevAttrMaxTexture2DWidth: *value = d->maxTexture2D[0]; break;
-    case cudaDevAttrMaxTexture2DHeight: *value = d->maxTexture2D[1]; break;
-    case cudaDevAttrMaxTexture3DWidth: *value = d->maxTexture3D[0]; break;
-    case cudaDevAttrMaxTexture3DHeight: *value = d->maxTexture3D[1]; break;
-    case cudaDevAttrMaxTexture3DDepth: *value = d->maxTexture3D[2]; break;
-    case cudaDevAttrPciBusId: *value = d->pciBus; break;
-    case cudaDevAttrPciDeviceId: *value = d->pciDevice; break;
-    case cudaDevAttrPciDomainId: *value = d->pciDomain; break;
-    case cudaDevAttrComputeCapabilityMajor: *value = d->major; break;
-    case cudaDevAttrComputeCapabilityMinor: *value = d->minor; break;
-    default: return setError(cudaErrorInvalidValue);
+    case cudaDevAttrMaxThreadsPerBlock:
+      *value = 1024;
+      break;
+    case cudaDevAttrMaxBlockDimX:
+      *value = 1024;
+      break;
+    case cudaDevAttrMaxBlockDimY:
+      *value = 1024;
+      break;
+    case cudaDevAttrMaxBlockDimZ:
+      *value = 64;
+      break;
+    case cudaDevAttrMaxGridDimX:
+      *value = 2147483647;
+      break;
+    case cudaDevAttrMaxGridDimY:
+      *value = 65535;
+      break;
+    case cudaDevAttrMaxGridDimZ:
+      *value = 65535;
+      break;
+    case cudaDevAttrMaxSharedMemoryPerBlock:
+      *value = 48 * 1024;
+      break;
+    case cudaDevAttrTotalConstantMemory:
+      *value = 65536;
+      break;
+    case cudaDevAttrWarpSize:
+      *value = 32;
+      break;
+    case cudaDevAttrMaxRegistersPerBlock:
+      *value = 65536;
+      break;
+    case cudaDevAttrClockRate:
+      *value = d->clockRate;
+      break;
+    case cudaDevAttrMultiProcessorCount:
+      *value = d->multiProcessors;
+      break;
+    case cudaDevAttrIntegrated:
+      *value = 0;
+      break;
+    case cudaDevAttrComputeMode:
+      *value = d->computeMode;
+      break;
+    case cudaDevAttrMaxTexture1DWidth:
+      *value = d->maxTexture1D;
+      break;
+    case cudaDevAttrMaxTexture2DWidth:
+      *value = d->maxTexture2D[0];
+      break;
+    case cudaDevAttrMaxTexture2DHeight:
+      *value = d->maxTexture2D[1];
+      break;
+    case cudaDevAttrMaxTexture3DWidth:
+      *value = d->maxTexture3D[0];
+      break;
+    case cudaDevAttrMaxTexture3DHeight:
+      *value = d->maxTexture3D[1];
+      break;
+    case cudaDevAttrMaxTexture3DDepth:
+      *value = d->maxTexture3D[2];
+      break;
+    case cudaDevAttrPciBusId:
+      *value = d->pciBus;
+      break;
+    case cudaDevAttrPciDeviceId:
+      *value = d->pciDevice;
+      break;
+    case cudaDevAttrPciDomainId:
+      *value = d->pciDomain;
+      break;
+    case cudaDevAttrComputeCapabilityMajor:
+      *value = d->major;
+      break;
+    case cudaDevAttrComputeCapabilityMinor:
+      *value = d->minor;
+      break;
+    default:
+      return setError(cudaErrorInvalidValue);
   }
   return cudaSuccess;
 }
@@ -311,7 +377,8 @@ cudaError_t cudaDeviceEnablePeerAccess(int peerDevice, unsigned int flags) {
   if (const cudaError_t e = queryDevice(p, peerDevice, 0, peer)) return setError(e);
   if (device == peerDevice || !d->canAccessPeer || !peer->canAccessPeer)
     return setError(cudaErrorPeerAccessUnsupported);
-  if (!p.peersEnabled[device].insert(peerDevice).second) return setError(cudaErrorPeerAccessAlreadyEnabled);
+  if (!p.peersEnabled[device].insert(peerDevice).second)
+    return setError(cudaErrorPeerAccessAlreadyEnabled);
   return cudaSuccess;
 }
 

@@ -63,7 +63,8 @@ class StackPool {
       free_.pop_back();
       return s;
     }
-    void* base = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* base = mmap(nullptr, kSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED) throw std::bad_alloc();
     mprotect(base, static_cast<size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE);
     // Stack tops 256 KiB apart would all fall into the same cache sets, and a
@@ -159,7 +160,8 @@ void resumeThread(SimThread& t) {
 }
 
 std::string where(const uint3& block) {
-  return "block (" + std::to_string(block.x) + "," + std::to_string(block.y) + "," + std::to_string(block.z) + ")";
+  return "block (" + std::to_string(block.x) + "," + std::to_string(block.y) + "," +
+         std::to_string(block.z) + ")";
 }
 
 std::string describe(std::exception_ptr error) {
@@ -174,7 +176,8 @@ std::string describe(std::exception_ptr error) {
 
 // Runs the block as fibers, barrier by barrier; thread 0 has already run up
 // to its first barrier.
-std::string runFibers(BlockThreads& state, const KernelThunks& thunks, const dim3& block, unsigned n) {
+std::string runFibers(BlockThreads& state, const KernelThunks& thunks, const dim3& block,
+                      unsigned n) {
   std::vector<SimThread>& threads = state.threads;
   unsigned linear = 1;
   for (unsigned z = 0; z < block.z; ++z)
@@ -192,8 +195,8 @@ std::string runFibers(BlockThreads& state, const KernelThunks& thunks, const dim
     }
     if (waiting == 0) return {};
     if (finished > 0)
-      return "__syncthreads reached by only part of " + where(blockIdx) + " (" + std::to_string(waiting) + " of " +
-             std::to_string(n) + " threads)";
+      return "__syncthreads reached by only part of " + where(blockIdx) + " (" +
+             std::to_string(waiting) + " of " + std::to_string(n) + " threads)";
   }
 }
 
@@ -221,7 +224,8 @@ std::string runBlock(Job& job, uint64_t linear) {
       try {
         thunks.runThreads(thunks.context, 1);
       } catch (const PartialBarrier&) {
-        failure = "__syncthreads reached by only part of " + where(blockIdx) + " (thread 0 finished without it)";
+        failure = "__syncthreads reached by only part of " + where(blockIdx) +
+                  " (thread 0 finished without it)";
       }
     } else {
       failure = runFibers(local, thunks, job.block, n);
@@ -316,7 +320,8 @@ Pool& pool() {
 }
 
 bool validConfiguration(const dim3& grid, const dim3& block) {
-  if (block.x < 1 || block.y < 1 || block.z < 1 || grid.x < 1 || grid.y < 1 || grid.z < 1) return false;
+  if (block.x < 1 || block.y < 1 || block.z < 1 || grid.x < 1 || grid.y < 1 || grid.z < 1)
+    return false;
   if (block.x > 1024 || block.y > 1024 || block.z > 64) return false;
   if (uint64_t(block.x) * block.y * block.z > 1024) return false;
   return grid.x <= 2147483647u && grid.y <= 65535 && grid.z <= 65535;

@@ -43,16 +43,22 @@ const std::pair<const char* const, Allocation>* findBlock(Memory& m, const void*
 // the lock.
 bool deviceSide(Memory& m, int kind, const void* p, bool dst) {
   switch (kind) {
-    case cudaMemcpyHostToDevice: return dst;
-    case cudaMemcpyDeviceToHost: return !dst;
-    case cudaMemcpyDeviceToDevice: return true;
-    case cudaMemcpyDefault: return findBlock(m, p, 0) != nullptr;
-    default: return false;
+    case cudaMemcpyHostToDevice:
+      return dst;
+    case cudaMemcpyDeviceToHost:
+      return !dst;
+    case cudaMemcpyDeviceToDevice:
+      return true;
+    case cudaMemcpyDefault:
+      return findBlock(m, p, 0) != nullptr;
+    default:
+      return false;
   }
 }
 
 cudaError_t checkedCopy(void* dst, const void* src, size_t count, cudaMemcpyKind kind) {
-  if (kind < cudaMemcpyHostToHost || kind > cudaMemcpyDefault) return cudaErrorInvalidMemcpyDirection;
+  if (kind < cudaMemcpyHostToHost || kind > cudaMemcpyDefault)
+    return cudaErrorInvalidMemcpyDirection;
   if (count == 0) return cudaSuccess;
   if (!dst || !src) return cudaErrorInvalidValue;
   {
@@ -105,8 +111,10 @@ cudaError_t cudaMalloc(void** devPtr, size_t size) {
     // 256-byte alignment, as the driver guarantees; filled with NaN so that
     // reading memory nobody wrote shows in the results.
     block = std::aligned_alloc(256, (size + 255) / 256 * 256);
-    if (!block) fail = true;
-    else std::memset(block, 0xff, size);
+    if (!block)
+      fail = true;
+    else
+      std::memset(block, 0xff, size);
   }
   if (fail) {
     *devPtr = nullptr;
@@ -146,8 +154,10 @@ cudaError_t cudaFree(void* devPtr) {
 cudaError_t cudaMemset(void* devPtr, int value, size_t count) {
   cudaError_t result = cudaSuccess;
   if (count != 0) {
-    if (!isDeviceRange(devPtr, count)) result = cudaErrorInvalidValue;
-    else std::memset(devPtr, value, count);
+    if (!isDeviceRange(devPtr, count))
+      result = cudaErrorInvalidValue;
+    else
+      std::memset(devPtr, value, count);
   }
   recordCall(control::Event::Memset, devPtr, count, result != cudaSuccess);
   return setError(result);
@@ -167,13 +177,14 @@ cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind 
   return setError(result);
 }
 
-cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count, cudaMemcpyKind kind, cudaStream_t stream) {
+cudaError_t cudaMemcpyAsync(void* dst, const void* src, size_t count, cudaMemcpyKind kind,
+                            cudaStream_t stream) {
   if (stream != nullptr) return setError(cudaErrorInvalidResourceHandle);
   return cudaMemcpy(dst, src, count, kind);
 }
 
-cudaError_t cudaMemcpy2D(void* dst, size_t dpitch, const void* src, size_t spitch, size_t width, size_t height,
-                         cudaMemcpyKind kind) {
+cudaError_t cudaMemcpy2D(void* dst, size_t dpitch, const void* src, size_t spitch, size_t width,
+                         size_t height, cudaMemcpyKind kind) {
   if (width > dpitch || width > spitch) return setError(cudaErrorInvalidValue);
   for (size_t row = 0; row < height; ++row) {
     const cudaError_t e = cudaMemcpy(static_cast<char*>(dst) + row * dpitch,
@@ -183,9 +194,10 @@ cudaError_t cudaMemcpy2D(void* dst, size_t dpitch, const void* src, size_t spitc
   return cudaSuccess;
 }
 
-cudaError_t cudaCpuCopyToSymbol(void* symbol, size_t symbolSize, const void* src, size_t count, size_t offset,
-                                cudaMemcpyKind kind) {
-  if (kind != cudaMemcpyHostToDevice && kind != cudaMemcpyDeviceToDevice && kind != cudaMemcpyDefault)
+cudaError_t cudaCpuCopyToSymbol(void* symbol, size_t symbolSize, const void* src, size_t count,
+                                size_t offset, cudaMemcpyKind kind) {
+  if (kind != cudaMemcpyHostToDevice && kind != cudaMemcpyDeviceToDevice &&
+      kind != cudaMemcpyDefault)
     return setError(cudaErrorInvalidMemcpyDirection);
   if (offset > symbolSize || count > symbolSize - offset) return setError(cudaErrorInvalidValue);
   if (count) std::memmove(static_cast<char*>(symbol) + offset, src, count);
@@ -198,8 +210,8 @@ cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const vo
   std::lock_guard lock(m.mutex);
   if (ptr) {
     if (const auto* block = findBlock(m, ptr, 0)) {
-      *attributes = cudaPointerAttributes{cudaMemoryTypeDevice, block->second.device, const_cast<void*>(ptr),
-                                          nullptr};
+      *attributes = cudaPointerAttributes{cudaMemoryTypeDevice, block->second.device,
+                                          const_cast<void*>(ptr), nullptr};
       return cudaSuccess;
     }
   }
@@ -209,7 +221,9 @@ cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const vo
   return cudaSuccess;
 }
 
-cudaError_t cudaDeviceSynchronize() { return cudaSuccess; }  // every launch and copy has already finished
+cudaError_t cudaDeviceSynchronize() {
+  return cudaSuccess;
+}  // every launch and copy has already finished
 cudaError_t cudaStreamSynchronize(cudaStream_t stream) {
   return stream != nullptr ? setError(cudaErrorInvalidResourceHandle) : cudaSuccess;
 }
@@ -238,7 +252,8 @@ SumOutcome beginDeviceSum(const float* plane, size_t count) {
     Platform& p = platform();
     std::lock_guard lock(p.mutex);
     if (p.sumsUntilFailure > 0 && --p.sumsUntilFailure == 0)
-      outcome = p.sumFailure == control::SumFailure::BadAlloc ? SumOutcome::BadAlloc : SumOutcome::SystemError;
+      outcome = p.sumFailure == control::SumFailure::BadAlloc ? SumOutcome::BadAlloc
+                                                              : SumOutcome::SystemError;
   }
   if (outcome == SumOutcome::Run && count > 0 && !isDeviceRange(plane, count * sizeof(float)))
     outcome = SumOutcome::IllegalAddress;

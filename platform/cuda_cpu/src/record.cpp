@@ -30,7 +30,9 @@ std::string address(const void* p) {
 
 }  // namespace
 
-bool recordingOn() { return log().on.load(std::memory_order_relaxed); }
+bool recordingOn() {
+  return log().on.load(std::memory_order_relaxed);
+}
 
 void record(control::Event event) {
   Log& l = log();
@@ -49,7 +51,9 @@ void startRecording() {
   l.on = true;
 }
 
-void stopRecording() { log().on = false; }
+void stopRecording() {
+  log().on = false;
+}
 
 void clearRecording() {
   Log& l = log();
@@ -73,14 +77,22 @@ std::string Event::describe() const {
       if (rejected) text += " rejected";
       return text;
     }
-    case Malloc: text = "malloc " + std::to_string(bytes) + " -> " + address(pointer); break;
-    case Free: text = "free " + address(pointer); break;
-    case Memcpy:
-      text = "memcpy kind " + std::to_string(copyKind) + " " + std::to_string(bytes) + " " + address(source) +
-             " -> " + address(pointer);
+    case Malloc:
+      text = "malloc " + std::to_string(bytes) + " -> " + address(pointer);
       break;
-    case Memset: text = "memset " + address(pointer) + " " + std::to_string(bytes); break;
-    case DeviceSum: text = "device sum " + address(pointer) + " " + std::to_string(bytes); break;
+    case Free:
+      text = "free " + address(pointer);
+      break;
+    case Memcpy:
+      text = "memcpy kind " + std::to_string(copyKind) + " " + std::to_string(bytes) + " " +
+             address(source) + " -> " + address(pointer);
+      break;
+    case Memset:
+      text = "memset " + address(pointer) + " " + std::to_string(bytes);
+      break;
+    case DeviceSum:
+      text = "device sum " + address(pointer) + " " + std::to_string(bytes);
+      break;
   }
   if (failed) text += " failed";
   return text;

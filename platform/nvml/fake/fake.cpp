@@ -16,7 +16,8 @@ struct State {
 };
 
 [[noreturn]] void badEnvironment(const std::string& value) {
-  std::fprintf(stderr, "nvml fake: cannot read PV_NVML_FAKE=\"%s\" (format: platform/nvml/fake.h)\n",
+  std::fprintf(stderr,
+               "nvml fake: cannot read PV_NVML_FAKE=\"%s\" (format: platform/nvml/fake.h)\n",
                value.c_str());
   std::abort();
 }
@@ -63,7 +64,8 @@ void applyEnvironment(Script& s) {
         d = e + 1;
         const size_t c1 = id.find(':'), c2 = id.find(':', c1 == std::string::npos ? c1 : c1 + 1);
         if (c1 == std::string::npos || c2 == std::string::npos) badEnvironment(text);
-        s.devices.push_back(PciId{number(id.substr(0, c1), text), number(id.substr(c1 + 1, c2 - c1 - 1), text),
+        s.devices.push_back(PciId{number(id.substr(0, c1), text),
+                                  number(id.substr(c1 + 1, c2 - c1 - 1), text),
                                   number(id.substr(c2 + 1), text)});
       }
     } else {
@@ -106,7 +108,9 @@ Script script() {
   return s.script;
 }
 
-void reset() { setScript(Script{}); }
+void reset() {
+  setScript(Script{});
+}
 
 Calls calls() {
   State& s = state();
@@ -134,8 +138,8 @@ nvmlReturn_t initialisedCall(int Calls::*counter, Body body) {
 // A query of one device: the handle and the output are checked before the
 // scripted result applies.
 template <class Out, class Fill>
-nvmlReturn_t deviceQuery(int Calls::*counter, nvmlReturn_t Script::*scripted, nvmlDevice_t device, Out* out,
-                         Fill fill) {
+nvmlReturn_t deviceQuery(int Calls::*counter, nvmlReturn_t Script::*scripted, nvmlDevice_t device,
+                         Out* out, Fill fill) {
   return initialisedCall(counter, [&](State& s) {
     unsigned index = 0;
     if (!out || deviceIndex(s, device, index) != NVML_SUCCESS) return NVML_ERROR_INVALID_ARGUMENT;
@@ -167,9 +171,11 @@ PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetCount_v2(unsigned int* deviceCount) {
   });
 }
 
-PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetHandleByIndex_v2(unsigned int index, nvmlDevice_t* device) {
+PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetHandleByIndex_v2(unsigned int index,
+                                                            nvmlDevice_t* device) {
   return initialisedCall(&Calls::handle, [&](State& s) {
-    if (!device || index >= s.script.devices.size() || index >= sizeof gHandles) return NVML_ERROR_INVALID_ARGUMENT;
+    if (!device || index >= s.script.devices.size() || index >= sizeof gHandles)
+      return NVML_ERROR_INVALID_ARGUMENT;
     if (s.script.handle != NVML_SUCCESS) return s.script.handle;
     *device = reinterpret_cast<nvmlDevice_t>(gHandles + index);
     return NVML_SUCCESS;
@@ -177,20 +183,23 @@ PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetHandleByIndex_v2(unsigned int index, 
 }
 
 PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetPciInfo_v3(nvmlDevice_t device, nvmlPciInfo_t* pci) {
-  return deviceQuery(&Calls::pciInfo, &Script::pciInfo, device, pci, [](State& s, unsigned index, nvmlPciInfo_t& out) {
-    const PciId& id = s.script.devices[index];
-    out = nvmlPciInfo_t{};
-    out.domain = id.domain;
-    out.bus = id.bus;
-    out.device = id.device;
-    out.pciDeviceId = 0x220410DE;
-    std::snprintf(out.busIdLegacy, sizeof out.busIdLegacy, "%04X:%02X:%02X.0", id.domain & 0xFFFF, id.bus & 0xFF,
-                  id.device & 0xFF);
-    std::snprintf(out.busId, sizeof out.busId, "%08X:%02X:%02X.0", id.domain, id.bus & 0xFF, id.device & 0xFF);
-  });
+  return deviceQuery(&Calls::pciInfo, &Script::pciInfo, device, pci,
+                     [](State& s, unsigned index, nvmlPciInfo_t& out) {
+                       const PciId& id = s.script.devices[index];
+                       out = nvmlPciInfo_t{};
+                       out.domain = id.domain;
+                       out.bus = id.bus;
+                       out.device = id.device;
+                       out.pciDeviceId = 0x220410DE;
+                       std::snprintf(out.busIdLegacy, sizeof out.busIdLegacy, "%04X:%02X:%02X.0",
+                                     id.domain & 0xFFFF, id.bus & 0xFF, id.device & 0xFF);
+                       std::snprintf(out.busId, sizeof out.busId, "%08X:%02X:%02X.0", id.domain,
+                                     id.bus & 0xFF, id.device & 0xFF);
+                     });
 }
 
-PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetDisplayMode(nvmlDevice_t device, nvmlEnableState_t* display) {
+PV_NVML_FAKE_API nvmlReturn_t nvmlDeviceGetDisplayMode(nvmlDevice_t device,
+                                                       nvmlEnableState_t* display) {
   return deviceQuery(&Calls::displayMode, &Script::displayMode, device, display,
                      [](State& s, unsigned, nvmlEnableState_t& out) { out = s.script.display; });
 }
