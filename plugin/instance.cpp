@@ -7,6 +7,8 @@
 #include "plugin/first_visibility.h"
 #include "plugin/gpu_probe.h"
 #include "plugin/identity.h"
+#include "plugin/panel/dispatch.h"
+#include "plugin/panel/instance_panel.h"
 #include "plugin/plugin.h"
 #include "plugin/render_settings_fill.h"
 
@@ -146,6 +148,15 @@ bool PallisundVellPlugin::checkIdentity(const OFX::IsIdentityArguments& args,
   if (!identityValuesNeutral(v)) return false;
   identityClip = &handles_.source();
   return true;
+}
+
+void PallisundVellPlugin::changedParam(const OFX::InstanceChangedArgs& args,
+                                       const std::string& paramName) {
+  const ChangeReason reason = args.reason == OFX::eChangeUserEdit     ? ChangeReason::UserEdit
+                              : args.reason == OFX::eChangePluginEdit ? ChangeReason::PluginEdit
+                                                                      : ChangeReason::Time;
+  InstancePanel panel(handles_, *this, args.time);
+  dispatchParamChange(panel, reason, paramName);
 }
 
 }  // namespace pv

@@ -33,6 +33,7 @@ class PallisundVellPlugin : public OFX::ImageEffect {
   void render(const OFX::RenderArguments& args) override;
   bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
                   double& identityTime) override;
+  void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
 
   int hostReady() const { return hostReady_; }
   int gpuReady() const { return gpuReady_; }

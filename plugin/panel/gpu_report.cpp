@@ -1,0 +1,7 @@
+#include "plugin/panel/sections.h"
+
+namespace pv {
+
+void showGpuReport(PanelHost& /*panel*/) {}
+
+}  // namespace pv

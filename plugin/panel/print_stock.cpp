@@ -1,0 +1,7 @@
+#include "plugin/panel/sections.h"
+
+namespace pv {
+
+void applyPrintStock(PanelHost& /*panel*/) {}
+
+}  // namespace pv
