@@ -207,3 +207,26 @@ struct RenderSettings {
       PV_BAND_ARGS((s).negRefine[8]), PV_BAND_ARGS((s).negRefine[9]),                            \
       PV_BAND_ARGS((s).negRefine[10])
 #define PV_PRINT_BANDS_ARGS(s) PV_BANDS6_ARGS((s).printRefine)
+
+// Inside a kernel: a unit or band rebuilt from its parameters (the names the
+// *_PARAMS macros declare), in the record's own field order.
+#define PV_UNIT_RECORD(p)                                                                       \
+  pv::CorrectorUnit {                                                                           \
+    p##SectorsOn, p##Red, p##Magenta, p##Blue, p##Cyan, p##Green, p##Yellow, p##Strength,       \
+        p##CustomOn, p##CustomHue, p##CustomWidth, p##CustomStrength, p##ZoneMode, p##ZoneBoth, \
+        p##ZoneLow, p##ZoneLowRange, p##ZoneHigh, p##ZoneHighRange                              \
+  }
+#define PV_BAND_RECORD(p)                                                                      \
+  pv::RefineBand {                                                                             \
+    p##On, p##SatHue, p##SatWidth, p##SatStrength, p##SatOn, p##HueHue, p##HueWidth,           \
+        p##HueStrength, p##HueOn, p##ChrHue, p##ChrWidth, p##ChrStrength, p##ChrOn, p##VibHue, \
+        p##VibWidth, p##VibStrength, p##VibOn, p##ZoneMode, p##ZoneBoth, p##ZoneLow,           \
+        p##ZoneLowRange, p##ZoneHigh, p##ZoneHighRange                                         \
+  }
+// The bands of the *_BANDS_PARAMS lists, for `const pv::RefineBand b[] = {...}`.
+#define PV_PRINT_BANDS_RECORDS                                                        \
+  PV_BAND_RECORD(refineTwo), PV_BAND_RECORD(refineThree), PV_BAND_RECORD(refineFour), \
+      PV_BAND_RECORD(refineFive), PV_BAND_RECORD(refineSix), PV_BAND_RECORD(refineSeven)
+#define PV_NEG_BANDS_RECORDS                                                       \
+  PV_PRINT_BANDS_RECORDS, PV_BAND_RECORD(refineEight), PV_BAND_RECORD(refineNine), \
+      PV_BAND_RECORD(refineTen), PV_BAND_RECORD(refineEleven), PV_BAND_RECORD(refineTwelve)
