@@ -6,9 +6,9 @@
 namespace pv {
 
 // `source` and `output` are device addresses of `settings.height` rows of
-// `settings.width` pixels of `settings.stride` floats. The source buffer may
-// be used as a work buffer. All work goes to the default stream; the caller
-// checks cudaGetLastError and waits for the stream.
+// `settings.width` pixels of `settings.stride` floats. All work goes to the
+// default stream; the caller waits for the stream. Failures are thrown as
+// described in gpu/scratch.h.
 void runPipelineCUDA(float* source, float* output, RenderSettings settings);
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 
 #include "gpu/kernels/blur.h"
 #include "gpu/launch.h"
+#include "gpu/scratch.h"
 
 namespace pv {
 
@@ -31,10 +32,12 @@ bool separableBlur(float* in, float* out, float* plane, int width, int height, f
   }
   const dim3 tile(kTile, kTile, 1);
   const dim3 column(kColumnBlock, 1, 1);
-  PV_LAUNCH(iir_guassian, columnGrid(width), column, in, plane, width, height, sigma, stride);
-  PV_LAUNCH(u_d_l_r, tileGrid(width, height), tile, plane, out, width, height, stride);
-  PV_LAUNCH(iir_guassian, columnGrid(height), column, out, plane, height, width, sigma, stride);
-  PV_LAUNCH(u_d_l_r, tileGrid(height, width), tile, plane, out, height, width, stride);
+  PV_LAUNCH_CHECKED(iir_guassian, columnGrid(width), column, in, plane, width, height, sigma,
+                    stride);
+  PV_LAUNCH_CHECKED(u_d_l_r, tileGrid(width, height), tile, plane, out, width, height, stride);
+  PV_LAUNCH_CHECKED(iir_guassian, columnGrid(height), column, out, plane, height, width, sigma,
+                    stride);
+  PV_LAUNCH_CHECKED(u_d_l_r, tileGrid(height, width), tile, plane, out, height, width, stride);
   return true;
 }
 

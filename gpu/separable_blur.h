@@ -15,7 +15,8 @@
 //
 // Returns false and queues nothing when a pointer is null or the image is
 // empty, so a stage whose scratch allocation failed blurs nothing instead of
-// writing through a null plane.
+// writing through a null plane. A launch the runtime rejects throws
+// GpuFailure (gpu/scratch.h) before the next one is queued.
 #pragma once
 
 namespace pv {

@@ -1,6 +1,8 @@
 // The CUDA entry of the image processor: pass the frame through or run the
 // pipeline, then make sure the work is done and succeeded.
 #include <cstddef>
+#include <exception>
+#include <new>
 
 #include <cuda_runtime.h>
 
@@ -35,7 +37,16 @@ void PallisundVell::processImagesCUDA() {
     // The default stream, never the host's: we declare no stream support.
     check(cudaMemcpyAsync(output, source, bytes, cudaMemcpyDeviceToDevice, 0));
   } else {
-    runPipelineCUDA(source, output, s);
+    // The GPU stages fail by throwing (gpu/scratch.h): memory the device
+    // cannot give, ours or Thrust's, is kOfxStatErrMemory; a refused launch
+    // or copy, or a frame the pipeline cannot work on, is kOfxStatFailed.
+    try {
+      runPipelineCUDA(source, output, s);
+    } catch (const std::bad_alloc&) {
+      OFX::throwSuiteStatusException(kOfxStatErrMemory);
+    } catch (const std::exception&) {
+      OFX::throwSuiteStatusException(kOfxStatFailed);
+    }
     check(cudaGetLastError());
   }
   // Without stream support, the frame must be complete when render returns;

@@ -26,6 +26,8 @@
 //                         e.g. "cc=5.2;cc=8.6,sm=84,bus=101,fail=props"
 //   PV_CUDA_CPU_VERSIONS  "<driver>,<runtime>", e.g. "12020,11060"
 //   PV_CUDA_CPU_FAIL_ALLOC  k: the k-th cudaMalloc of the process fails
+//   PV_CUDA_CPU_FAIL_LAUNCH k: the k-th kernel launch of the process is
+//                         rejected (see failLaunch)
 //   PV_CUDA_CPU_FAIL_SUM  "k" or "k,bad_alloc": the k-th device sum throws
 //                         thrust::system::system_error (or Thrust's bad_alloc)
 //
@@ -81,6 +83,17 @@ CUDA_CPU_API void setVersions(int driver, int runtime);
 // The k-th cudaMalloc from now fails with cudaErrorMemoryAllocation (k >= 1;
 // 0 cancels). Only that one call fails.
 CUDA_CPU_API void failAllocation(int k);
+
+// The k-th kernel launch from now is rejected as a GPU rejects a launch it
+// cannot run (cudaErrorLaunchOutOfResources in the caller's last error;
+// the kernel does not run; the log marks it rejected). k >= 1; 0 cancels.
+CUDA_CPU_API void failLaunch(int k);
+
+// Record-only mode, for measuring what a render queues without paying for
+// it: kernel launches are checked and recorded but do not run, and copies
+// and memsets are checked and recorded but move no data. Allocations, frees
+// and device sums behave as usual. Off after reset().
+CUDA_CPU_API void setRecordOnly(bool on);
 
 enum class SumFailure { None, SystemError, BadAlloc };
 // The k-th device sum from now throws (k >= 1; 0 or SumFailure::None cancels).

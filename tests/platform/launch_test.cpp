@@ -323,4 +323,45 @@ TEST_F(Launch, RecordsKernelNameShapeAndArguments) {
   cudaFree(d);
 }
 
+TEST_F(Launch, ScriptedRejectionRefusesOnlyTheKthLaunch) {
+  float* data = deviceAlloc<float>(4);
+  cudaMemset(data, 0, 4 * sizeof(float));
+  cuda_cpu::control::failLaunch(2);
+  cuda_cpu::control::startRecording();
+  for (int k = 0; k < 3; ++k) {
+    PV_LAUNCH(addOne, dim3(1), dim3(4), data, 4);
+    EXPECT_EQ(cudaGetLastError(), k == 1 ? cudaErrorLaunchOutOfResources : cudaSuccess) << k;
+  }
+  const auto log = cuda_cpu::control::recording();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_FALSE(log[0].rejected);
+  EXPECT_TRUE(log[1].rejected);
+  EXPECT_FALSE(log[2].rejected);
+  float out[4];
+  cudaMemcpy(out, data, sizeof out, cudaMemcpyDeviceToHost);
+  EXPECT_EQ(out[0], 2.0f);  // two of the three launches ran
+  cudaFree(data);
+}
+
+TEST_F(Launch, RecordOnlyRecordsAndChecksButDoesNoWork) {
+  float* data = deviceAlloc<float>(4);
+  const float ones[4] = {1, 1, 1, 1};
+  cudaMemcpy(data, ones, sizeof ones, cudaMemcpyHostToDevice);
+  cuda_cpu::control::setRecordOnly(true);
+  cuda_cpu::control::startRecording();
+  PV_LAUNCH(addOne, dim3(1), dim3(4), data, 4);
+  cudaMemset(data, 0, sizeof ones);
+  const float twos[4] = {2, 2, 2, 2};
+  cudaMemcpy(data, twos, sizeof twos, cudaMemcpyHostToDevice);
+  EXPECT_EQ(cudaGetLastError(), cudaSuccess);
+  PV_LAUNCH(addOne, dim3(1), dim3(2048), data, 4);  // still checked
+  EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidConfiguration);
+  EXPECT_EQ(cuda_cpu::control::recording().size(), 4u);
+  cuda_cpu::control::setRecordOnly(false);
+  float out[4];
+  cudaMemcpy(out, data, sizeof out, cudaMemcpyDeviceToHost);
+  for (float v : out) EXPECT_EQ(v, 1.0f);
+  cudaFree(data);
+}
+
 }  // namespace

@@ -115,6 +115,10 @@ void applyEnvironment(Platform& p) {
     p.allocationsUntilFailure = number("PV_CUDA_CPU_FAIL_ALLOC", v);
     if (p.allocationsUntilFailure < 0) badEnvironment("PV_CUDA_CPU_FAIL_ALLOC", v);
   }
+  if (const char* v = std::getenv("PV_CUDA_CPU_FAIL_LAUNCH")) {
+    p.launchesUntilFailure = number("PV_CUDA_CPU_FAIL_LAUNCH", v);
+    if (p.launchesUntilFailure < 0) badEnvironment("PV_CUDA_CPU_FAIL_LAUNCH", v);
+  }
   if (const char* v = std::getenv("PV_CUDA_CPU_FAIL_SUM")) {
     const std::vector<std::string> parts = split(v, ',');
     if (parts.size() > 2) badEnvironment("PV_CUDA_CPU_FAIL_SUM", v);
@@ -148,6 +152,7 @@ void resetPlatform(Platform& p) {
   p.driverVersion = 12080;
   p.runtimeVersion = 12080;
   p.allocationsUntilFailure = 0;
+  p.launchesUntilFailure = 0;
   p.sumsUntilFailure = 0;
   p.sumFailure = control::SumFailure::None;
 }
@@ -392,6 +397,7 @@ void reset() {
   }
   stopRecording();
   clearRecording();
+  setRecordOnly(false);
 }
 
 void setDevices(const std::vector<Device>& devices) {
@@ -425,6 +431,12 @@ void failAllocation(int k) {
   Platform& p = platform();
   std::lock_guard lock(p.mutex);
   p.allocationsUntilFailure = k > 0 ? k : 0;
+}
+
+void failLaunch(int k) {
+  Platform& p = platform();
+  std::lock_guard lock(p.mutex);
+  p.launchesUntilFailure = k > 0 ? k : 0;
 }
 
 void failDeviceSum(int k, SumFailure failure) {

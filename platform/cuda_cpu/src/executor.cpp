@@ -327,10 +327,18 @@ bool validConfiguration(const dim3& grid, const dim3& block) {
   return grid.x <= 2147483647u && grid.y <= 65535 && grid.z <= 65535;
 }
 
+// Whether this launch is the one scripted to be rejected.
+bool scriptedRejection() {
+  Platform& p = platform();
+  std::lock_guard lock(p.mutex);
+  return p.launchesUntilFailure > 0 && --p.launchesUntilFailure == 0;
+}
+
 }  // namespace
 
 void execute(const char* name, dim3 grid, dim3 block, const KernelThunks& thunks) {
   const bool valid = validConfiguration(grid, block);
+  const bool scripted = valid && scriptedRejection();
   if (recordingOn()) {
     control::Event e{};
     e.kind = control::Event::Launch;
@@ -338,13 +346,18 @@ void execute(const char* name, dim3 grid, dim3 block, const KernelThunks& thunks
     e.grid = grid;
     e.block = block;
     e.arguments = thunks.formatArguments(thunks.context);
-    e.rejected = !valid;
+    e.rejected = !valid || scripted;
     record(std::move(e));
   }
   if (!valid) {
     setError(cudaErrorInvalidConfiguration);
     return;
   }
+  if (scripted) {
+    setError(cudaErrorLaunchOutOfResources);
+    return;
+  }
+  if (recordOnly()) return;
 
   Job job;
   job.grid = grid;

@@ -67,7 +67,7 @@ cudaError_t checkedCopy(void* dst, const void* src, size_t count, cudaMemcpyKind
     if (deviceSide(m, kind, dst, true) && !findBlock(m, dst, count)) return cudaErrorInvalidValue;
     if (deviceSide(m, kind, src, false) && !findBlock(m, src, count)) return cudaErrorInvalidValue;
   }
-  std::memmove(dst, src, count);
+  if (!recordOnly()) std::memmove(dst, src, count);
   return cudaSuccess;
 }
 
@@ -156,7 +156,7 @@ cudaError_t cudaMemset(void* devPtr, int value, size_t count) {
   if (count != 0) {
     if (!isDeviceRange(devPtr, count))
       result = cudaErrorInvalidValue;
-    else
+    else if (!recordOnly())
       std::memset(devPtr, value, count);
   }
   recordCall(control::Event::Memset, devPtr, count, result != cudaSuccess);

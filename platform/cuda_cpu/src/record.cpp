@@ -9,6 +9,7 @@ namespace {
 
 struct Log {
   std::atomic<bool> on{false};
+  std::atomic<bool> recordOnly{false};
   std::mutex mutex;
   std::vector<control::Event> events;
 };
@@ -34,6 +35,10 @@ bool recordingOn() {
   return log().on.load(std::memory_order_relaxed);
 }
 
+bool recordOnly() {
+  return log().recordOnly.load(std::memory_order_relaxed);
+}
+
 void record(control::Event event) {
   Log& l = log();
   std::lock_guard lock(l.mutex);
@@ -49,6 +54,10 @@ void startRecording() {
   std::lock_guard lock(l.mutex);
   l.events.clear();
   l.on = true;
+}
+
+void setRecordOnly(bool on) {
+  log().recordOnly = on;
 }
 
 void stopRecording() {

@@ -17,6 +17,7 @@ struct Platform {
   int driverVersion = 12080;
   int runtimeVersion = 12080;
   long allocationsUntilFailure = 0;  // 0: none scripted
+  long launchesUntilFailure = 0;     // 0: none scripted
   long sumsUntilFailure = 0;
   control::SumFailure sumFailure = control::SumFailure::None;
 };
@@ -31,6 +32,7 @@ int& currentDevice();
 
 // Recording.
 bool recordingOn();
+bool recordOnly();  // launches, copies and memsets do no work
 void record(control::Event event);
 
 // Memory bookkeeping (memory.cpp).

@@ -1,4 +1,4 @@
-#include "gpu/kernels/halation_init.h"
+#include "gpu/kernels/halation/halation_init.h"
 
 #include "gpu/device_math.h"
 #include "gpu/kernels/colour_space.cuh"

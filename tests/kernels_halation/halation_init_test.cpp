@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "gpu/kernels/halation_init.h"
+#include "gpu/kernels/halation/halation_init.h"
 #include "gpu/launch.h"
 #include "tests/common/device_image.h"
 
