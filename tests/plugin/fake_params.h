@@ -1,10 +1,15 @@
 // Parameter values for conversion tests: set values by name, log every read.
+// Every name read, written or set must be a catalogue parameter of the kind
+// the access implies, so a misspelt name or a wrong accessor fails the test
+// that exercises it instead of a render in a host.
 #pragma once
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "plugin/catalogue/catalogue_table.h"
 #include "plugin/param_values.h"
 
 namespace pvtest {
@@ -20,15 +25,27 @@ class FakeParams : public pv::ParamValues {
   std::vector<std::pair<std::string, int>> writes;
 
   FakeParams& set(const std::string& name, double value) {
+    requireCatalogued(name);
     values[name] = value;
     return *this;
   }
 
-  double getDouble(const std::string& name) override { return read(name, doubleFallback); }
-  int getInt(const std::string& name) override { return static_cast<int>(read(name, intFallback)); }
-  bool getBool(const std::string& name) override { return read(name, 0.0) != 0.0; }
-  int getChoice(const std::string& name) override { return static_cast<int>(read(name, 0.0)); }
-  void setInt(const std::string& name, int value) override { writes.emplace_back(name, value); }
+  double getDouble(const std::string& name) override {
+    return read(name, pv::ParamKind::Double, doubleFallback);
+  }
+  int getInt(const std::string& name) override {
+    return static_cast<int>(read(name, pv::ParamKind::Integer, intFallback));
+  }
+  bool getBool(const std::string& name) override {
+    return read(name, pv::ParamKind::Boolean, 0.0) != 0.0;
+  }
+  int getChoice(const std::string& name) override {
+    return static_cast<int>(read(name, pv::ParamKind::Choice, 0.0));
+  }
+  void setInt(const std::string& name, int value) override {
+    require(name, pv::ParamKind::Integer);
+    writes.emplace_back(name, value);
+  }
 
   bool wasRead(const std::string& name) const {
     for (const auto& r : reads) {
@@ -37,8 +54,23 @@ class FakeParams : public pv::ParamValues {
     return false;
   }
 
+  static const pv::ParamRow& requireCatalogued(const std::string& name) {
+    const pv::ParamRow* row = pv::findCatalogueRow(name);
+    if (row == nullptr) throw std::logic_error("not a catalogue parameter: " + name);
+    return *row;
+  }
+
  private:
-  double read(const std::string& name, double fallback) {
+  static void require(const std::string& name, pv::ParamKind kind) {
+    const pv::ParamRow& row = requireCatalogued(name);
+    if (row.kind != kind) {
+      throw std::logic_error(name + " is a " + pv::kindName(row.kind) + " parameter, read as a " +
+                             pv::kindName(kind));
+    }
+  }
+
+  double read(const std::string& name, pv::ParamKind kind, double fallback) {
+    require(name, kind);
     reads.push_back(name);
     const auto it = values.find(name);
     return it == values.end() ? fallback : it->second;
