@@ -8,7 +8,7 @@
 namespace pv {
 
 void fillCameraNegative(ParamValues& params, RenderSettings& s) {
-  s.cameraStockIndex = params.getChoice("CameraStock");
+  s.cameraStockIndex = choiceIndex(params, "CameraStock", kCameraStocks);
   if (s.cameraStockIndex == 0) return;
 
   // Negative soft clip.

@@ -11,30 +11,21 @@ namespace pv {
 
 namespace {
 
-constexpr int kEncodings = 49;
-
 // Mid-grey code value of each input encoding, by InputGamut index.
-constexpr double kMidGrey[kEncodings] = {
-    0.18,         0.405,       0.458984375, 0.4345703125,
-    0.18,  // 0-4
-    0.18,         0.414,       0.414,       0.414,
-    0.458984375,  // 5-9
-    0.352,        0.391,       0.33333,     0.377,
-    0.323,  // 10-14
-    0.406,        0.41015625,  0.41015625,  0.41015625,
-    0.4228515625,  // 15-19
-    0.343,        0.343,       0.398,       0.398,
-    0.343,  // 20-24
-    0.343,        0.3984375,   0.466,       0.458984375,
-    0.405,  // 25-29
-    0.18,         0.531,       0.531,       0.531,
-    0.499,  // 30-34
-    0.458984375,  0.458984375, 0.458984375, 0.458984375,
-    0.458984375,  // 35-39
-    0.68,         0.68,        0.378,       0.378,
-    0.212,                                                       // 40-44
-    0.336043,     0.531,       0.2784,      0.3835616438356165,  // 45-48
+// clang-format off
+constexpr double kMidGrey[kInputEncodings] = {
+    0.18,        0.405,       0.458984375, 0.4345703125, 0.18,          //  0- 4
+    0.18,        0.414,       0.414,       0.414,        0.458984375,   //  5- 9
+    0.352,       0.391,       0.33333,     0.377,        0.323,         // 10-14
+    0.406,       0.41015625,  0.41015625,  0.41015625,   0.4228515625,  // 15-19
+    0.343,       0.343,       0.398,       0.398,        0.343,         // 20-24
+    0.343,       0.3984375,   0.466,       0.458984375,  0.405,         // 25-29
+    0.18,        0.531,       0.531,       0.531,        0.499,         // 30-34
+    0.458984375, 0.458984375, 0.458984375, 0.458984375,  0.458984375,   // 35-39
+    0.68,        0.68,        0.378,       0.378,        0.212,         // 40-44
+    0.336043,    0.531,       0.2784,      0.3835616438356165,          // 45-48
 };
+// clang-format on
 
 bool isSceneLinear(int mode) {
   return mode == 0 || mode == 4 || mode == 5 || mode == 30;
@@ -64,14 +55,9 @@ bool isDisplayReferred(int colourSpace) {
 }
 
 void fillInputSide(ParamValues& params, RenderSettings& s) {
-  // Every stage decodes and encodes by this index. An index outside the 49
-  // encodings (a host that does not hold a choice to its options) would
-  // render the frame as some other encoding, so the render is refused.
-  const int mode = params.getChoice("InputGamut");
-  if (mode < 0 || mode >= kEncodings) {
-    throw std::out_of_range("InputGamut " + std::to_string(mode) +
-                            " is not one of the input encodings");
-  }
+  // Every stage decodes and encodes by this index: an index outside the 49
+  // encodings would render the frame as some other encoding.
+  const int mode = choiceIndex(params, "InputGamut", kInputEncodings);
   s.colourSpace = mode;
 
   const double exposure = params.getDouble("Exposure");

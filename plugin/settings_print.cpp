@@ -63,7 +63,7 @@ void fillPrintSide(ParamValues& params, RenderSettings& s) {
     return;
   }
   s.printDisplayBypass = false;
-  s.printProfileIndex = params.getChoice("PrintProfile");
+  s.printProfileIndex = choiceIndex(params, "PrintProfile", kPrintProfiles);
 
   if (s.printProfileIndex != 0) {
     fillPrintStock(params, s);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace pv {
 
@@ -10,7 +12,10 @@ constexpr const char* kChannels[3] = {"Red", "Green", "Blue"};
 }  // namespace
 
 float bleachScale(float pivot, float exponent) {
-  return pivot / std::pow(pivot, exponent);
+  const float scale = pivot / std::pow(pivot, exponent);
+  // An exponent far beyond its range (a look file or a host that does not
+  // clamp) underflows the power to 0: keep the scale finite.
+  return std::isfinite(scale) ? scale : std::numeric_limits<float>::max();
 }
 
 double bleachPivot(double pivot) {
@@ -37,7 +42,7 @@ DensityAndBalance convertDensityAndBalance(ParamValues& params, const std::strin
     out.white[c] = toFloat(2.0 * params.getDouble(whitePrefix + kChannels[c]));
   const int kelvin = params.getInt(balancePrefix + "Cast");
   out.castOn = kelvin != 6504;
-  out.cast = out.castOn ? static_cast<int>((kelvin - 4) * 0.01 + 1.0) : 6504;  // truncated
+  out.cast = castCode(kelvin);
   out.tintGtoM = toFloat(tintScale * params.getDouble(balancePrefix + "TintGtoM"));
   out.tintRtoC = toFloat(tintScale * params.getDouble(balancePrefix + "TintRtoC"));
   out.blend = toFloat(1.0 - params.getDouble(balancePrefix + "Blend"));
@@ -81,7 +86,25 @@ ToneCurve convertToneCurve(ParamValues& params, const std::string& prefix) {
 }
 
 float filmicScale(double pivot) {
-  return toFloat(1.0 / (0.72 - (0.7 * pivot + 0.01)));
+  // The denominator reaches 0 at a pivot of about 1.0143, beyond the
+  // declared range 0..1: it is held at its value for the top of the range
+  // (a scale of 100) so that no value gives an infinite or negative scale.
+  return toFloat(1.0 / std::max(0.72 - (0.7 * pivot + 0.01), 0.72 - 0.71));
+}
+
+int castCode(int kelvin) {
+  if (kelvin == 6504) return 6504;
+  // In double precision: kelvin - 4 overflows an int near INT_MIN.
+  return static_cast<int>((static_cast<double>(kelvin) - 4.0) * 0.01 + 1.0);
+}
+
+int choiceIndex(ParamValues& params, const std::string& name, int count) {
+  const int index = params.getChoice(name);
+  if (index < 0 || index >= count) {
+    throw std::out_of_range(name + " " + std::to_string(index) + " is not one of its " +
+                            std::to_string(count) + " options");
+  }
+  return index;
 }
 
 }  // namespace pv

@@ -8,6 +8,10 @@
 
 namespace pv {
 
+constexpr int kInputEncodings = 49;  // InputGamut options
+constexpr int kCameraStocks = 25;    // CameraStock options: none and 24 stocks
+constexpr int kPrintProfiles = 10;   // PrintProfile options: display, custom, 8 stocks
+
 inline float toFloat(double v) {
   return static_cast<float>(v);
 }
@@ -45,5 +49,15 @@ ToneCurve convertToneCurve(ParamValues& params, const std::string& prefix);
 
 // The filmic (or display) scale from its pivot parameter.
 float filmicScale(double pivot);
+
+// White balance in the coded form the kernels take: 6504 K is neutral (off);
+// other temperatures become (kelvin - 4) / 100 + 1, truncated.
+int castCode(int kelvin);
+
+// The option index of a choice, refused (std::out_of_range, a failed render)
+// when it lies outside the choice's `count` options: a host that does not
+// hold a choice to its options would otherwise render some other encoding
+// or stock, or index past a stock's tables.
+int choiceIndex(ParamValues& params, const std::string& name, int count);
 
 }  // namespace pv
