@@ -39,9 +39,14 @@ __host__ __device__ inline float logC4Encode(float x) {
 // The inverse of logC4Encode on the same segment:
 //   linear = (2^(14 (code - c) / b + 6) - 64) / a.
 // Codes below kLogC4Black give small negative values (code 0 gives
-// -0.018057); callers clamp codes where they need to.
+// -0.018057); callers clamp codes where they need to. logC4Scaled is
+// a * linear, for callers that apply a further scale before the 1/a.
+constexpr float kLogC4InverseA = 0.00044806354f;
+__host__ __device__ inline float logC4Scaled(float code) {
+  return fexp2(14.0f * 1.10237074f * (code - kLogC4Black) + 6.0f) - 64.0f;
+}
 __host__ __device__ inline float logC4Decode(float code) {
-  return 0.00044806354f * (fexp2(14.0f * 1.10237074f * (code - kLogC4Black) + 6.0f) - 64.0f);
+  return kLogC4InverseA * logC4Scaled(code);
 }
 
 // Linear working-space value <-> lab units.
