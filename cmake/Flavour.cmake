@@ -35,7 +35,10 @@ if(PV_FLAVOUR STREQUAL "cuda")
   # as a warning and -Werror makes it an error: the kernels run 1024-thread
   # blocks, so a spill means a kernel outgrew its 64-register budget.
   # Register counts are checked on the linked bundle (Bundle.cmake).
+  # --fmad=false: a multiply-add is fused only where the source writes fmaf,
+  # as in the cpu flavour (-ffp-contract=off), so both flavours round alike.
   add_compile_options("$<$<COMPILE_LANGUAGE:CUDA>:--use_fast_math>"
+                      "$<$<COMPILE_LANGUAGE:CUDA>:--fmad=false>"
                       "$<$<COMPILE_LANGUAGE:CUDA>:--ptxas-options=-warn-spills,-Werror>")
   add_library(pv_cuda INTERFACE)
   target_link_libraries(pv_cuda INTERFACE CUDA::cudart_static)

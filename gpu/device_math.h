@@ -3,8 +3,10 @@
 // Kernels call these instead of the CUDA math library directly, so that the
 // same source means the fast GPU intrinsics under nvcc (the bundle is built
 // with --use_fast_math: flush-to-zero, approximate exp2/log2/division/
-// reciprocal/sine/square root) and plain libm under g++ on the CPU stand-in.
-// Tests therefore compare results with tolerances, never bit patterns.
+// reciprocal/sine/square root) and libm under g++ on the CPU stand-in, with
+// the GPU's flush-to-zero and its approximate division modelled where a
+// result depends on them. Tests compare results across flavours with
+// tolerances, never bit patterns.
 #pragma once
 
 #include <cuda_runtime.h>
@@ -34,14 +36,25 @@ __device__ __forceinline__ float fsin(float x) {
   return __sinf(x);
 }
 #else
+// The CPU flavour reproduces what the fast GPU forms do where results
+// depend on it, whatever the calling thread's floating-point mode: inputs
+// and results below the smallest normal float count as zero (flush-to-zero),
+// and the approximate division multiplies by a reciprocal that vanishes for
+// divisors beyond 2^126.
+__host__ __device__ inline float flushDenormal(float x) {
+  return ::fabsf(x) < 0x1p-126f ? ::copysignf(0.0f, x) : x;
+}
 __host__ __device__ inline float fexp2(float x) {
-  return ::exp2f(x);
+  return flushDenormal(::exp2f(flushDenormal(x)));
 }
 __host__ __device__ inline float flog2(float x) {
-  return ::log2f(x);
+  return ::log2f(flushDenormal(x));
 }
 __host__ __device__ inline float fdiv(float a, float b) {
-  return a / b;
+  // For 2^126 < |b| < 2^128 the GPU's reciprocal of b is subnormal, flushed
+  // to zero, so the quotient is a * 0: zero, or NaN for an infinite a.
+  if (::fabsf(b) > 0x1p126f && ::fabsf(b) < INFINITY) return a * ::copysignf(0.0f, b);
+  return flushDenormal(a / b);
 }
 __host__ __device__ inline float frcp(float x) {
   return 1.0f / x;

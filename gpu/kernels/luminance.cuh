@@ -80,7 +80,12 @@ __host__ __device__ inline float lumaExpandCurve(float y) {
 // finite yields 0: such a pixel becomes black.
 __host__ __device__ inline float lumaCompressGain(float y) {
   if (!lumaUsable(y)) return 0.0f;
-  return y > kLumaKnee ? fdiv(lumaCompressCurve(y), y) : fdiv(y, y);
+  if (y <= kLumaKnee) return fdiv(y, y);
+  // The fast division returns 0 for divisors beyond 2^126, which would turn
+  // the brightest highlights black: past 2^64 both terms are scaled down by
+  // 2^64, exactly, so the quotient is the same on every GPU and the CPU.
+  const float c = lumaCompressCurve(y);
+  return y > 0x1p64f ? fdiv(c * 0x1p-64f, y * 0x1p-64f) : fdiv(c, y);
 }
 
 __host__ __device__ inline float lumaExpandGain(float y) {

@@ -33,6 +33,32 @@ TEST(DeviceMath, FastFunctionsComputeWhatTheyAreNamedFor) {
     EXPECT_NEAR(c.got, c.expected, 4e-6f * std::fabs(c.expected)) << c.what;
 }
 
+// What the fast GPU forms do at the edges, reproduced on the CPU whatever
+// the calling thread's floating-point mode (this test runs on the main
+// thread, without flush-to-zero).
+TEST(DeviceMath, FastFormsFlushAndDivideAsTheGpuDoes) {
+  struct Case {
+    const char* what;
+    float got, expected;
+  };
+  const float denormal = 0x1p-130f;
+  const Case cases[] = {
+      {"divisor just above 2^126 gives 0", pv::fdiv(0x1p127f, 0x1.8p126f), 0.0f},
+      {"divisor 2^126 itself still divides", pv::fdiv(0x1p126f, 0x1p126f), 1.0f},
+      {"negative huge divisor gives -0", pv::fdiv(1.0f, -0x1p127f), -0.0f},
+      {"a subnormal quotient flushes", pv::fdiv(0x1p-100f, 0x1p40f), 0.0f},
+      {"log2 of a subnormal is log2(0)", pv::flog2(denormal), -INFINITY},
+      {"exp2 of a subnormal is 1", pv::fexp2(denormal), 1.0f},
+      {"exp2 with a subnormal result flushes", pv::fexp2(-130.0f), 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, c.expected) << c.what;
+    EXPECT_EQ(std::signbit(c.got), std::signbit(c.expected)) << c.what;
+  }
+  EXPECT_TRUE(std::isnan(pv::fdiv(INFINITY, 0x1p127f))) << "infinity times a zero reciprocal";
+  EXPECT_EQ(pv::fdiv(1.0f, INFINITY), 0.0f);
+}
+
 TEST(DeviceMath, PowerFollowsItsExp2Log2Form) {
   // Unlike powf: zero to a positive power is 0 through log2(0) = -inf, and
   // a negative base has no logarithm whatever the exponent.
