@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ struct Write {
   double value;
   bool operator==(const Write& o) const { return name == o.name && value == o.value; }
 };
+
+inline void PrintTo(const Write& w, std::ostream* os) {
+  *os << w.name << " := " << w.value;
+}
 
 struct Visibility {
   std::string name;
