@@ -21,6 +21,9 @@ RenderSettings makeRenderSettings(ParamValues& params, const RenderFrame& frame)
 // and display stage never runs for them.
 bool isDisplayReferred(int colourSpace);
 
+// The four scene-linear input encodings.
+bool isSceneLinear(int colourSpace);
+
 // The stage sections, in the order a render runs them. Each writes only
 // its own fields.
 void fillInputSide(ParamValues& params, RenderSettings& s);

@@ -27,10 +27,6 @@ constexpr double kMidGrey[kInputEncodings] = {
 };
 // clang-format on
 
-bool isSceneLinear(int mode) {
-  return mode == 0 || mode == 4 || mode == 5 || mode == 30;
-}
-
 bool isGammaEncoded(int mode) {
   switch (mode) {
     case 1:
@@ -48,6 +44,10 @@ bool isGammaEncoded(int mode) {
 }
 
 }  // namespace
+
+bool isSceneLinear(int mode) {
+  return mode == 0 || mode == 4 || mode == 5 || mode == 30;
+}
 
 bool isDisplayReferred(int colourSpace) {
   return isGammaEncoded(colourSpace) || colourSpace == 8 || colourSpace == 42 ||
