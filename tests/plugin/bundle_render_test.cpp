@@ -102,8 +102,6 @@ TEST(BundleRender, PassThroughCopiesTheFrameExactly) {
   const Case cases[] = {
       {"neutral settings", ofxhost::HostFlag::True, {}},
       {"host not ready", ofxhost::HostFlag::False, {{"Exposure", 0.5}, {"CameraStock", 2}}},
-      // Until the pipeline's stages land, a graded frame passes through too.
-      {"graded frame", ofxhost::HostFlag::True, {{"Exposure", 0.5}}},
   };
   for (const Case& c : cases) {
     ofxhost::HostOptions options;

@@ -1,0 +1,168 @@
+// Which kernels the pipeline queues, on which buffers, in which order, for
+// one render's settings: asserted on projections of the stand-in's log.
+#include <functional>
+
+#include "pipeline_fixture.h"
+
+namespace {
+
+using pvtest::View;
+
+constexpr int kWidth = 33, kHeight = 17;
+
+struct Scenario {
+  const char* name;
+  int colourSpace;
+  std::function<void(pv::RenderSettings&)> set;
+  View view;
+  const char* expected;
+};
+
+void exposure(pv::RenderSettings& s) {
+  s.exposure = 0.5f;
+}
+void softClip(pv::RenderSettings& s) {
+  s.softClipsOn = 1;
+}
+void halation(pv::RenderSettings& s) {
+  s.halationBypass = false;
+}
+void camera(pv::RenderSettings& s) {
+  s.cameraStockIndex = 3;
+  s.negSoftClipOn = true;
+}
+void print(pv::RenderSettings& s) {
+  s.printDisplayBypass = false;
+}
+void detail(pv::RenderSettings& s) {
+  s.pitchBypass = false;
+  s.ensemblePitch = 2.0f;
+}
+void hdr(pv::RenderSettings& s) {
+  s.hdrCompOn = true;
+}
+template <class... F>
+std::function<void(pv::RenderSettings&)> all(F... f) {
+  return [=](pv::RenderSettings& s) { (f(s), ...); };
+}
+
+const Scenario kScenarios[] = {
+    // Path 1: neither the detail pass nor the film stage.
+    {"exposure only, log encoding", 11, exposure, View::Stages,
+     "copy(src>work) exposure_log_in_out(work,dst)"},
+    {"exposure only, scene-linear encoding", 0, exposure, View::Stages,
+     "copy(src>work) exposure_linear_gamma_in_out(work,dst)"},
+    {"soft clip without halation", 11, all(exposure, softClip), View::Stages,
+     "copy(src>work) exposure_log(work) highlights_shadows_Kernel_in_out(work,dst)/in"},
+    {"soft clip with halation", 11, all(exposure, softClip, halation), View::Stages,
+     "copy(src>work) exposure_log(work) halation(work,dst) "
+     "highlights_shadows_Kernel_in_out(work,dst)/in"},
+    {"no soft clip, exposure and halation", 11, all(exposure, halation), View::Stages,
+     "copy(src>work) exposure_log_in_out(work,dst) halation(dst,work)"},
+    {"halation only: the output starts as the source", 11, halation, View::Stages,
+     "copy(src>work) copy(work>dst) halation(work,dst)"},
+    // Path 2: the film stage without the detail pass.
+    {"HDR on a log encoding does nothing", 11, all(camera, hdr), View::Stages,
+     "copy(src>work) highlights_shadows_Kernel(work)/neg film(work,dst)"},
+    {"the same without HDR", 11, camera, View::Stages,
+     "copy(src>work) highlights_shadows_Kernel(work)/neg film(work,dst)"},
+    {"HDR around the film stage, print without camera", 0, all(print, hdr, softClip), View::Stages,
+     "copy(src>work) highlights_shadows_Kernel(work)/in RGBA_rec709_compress(work,dst) "
+     "film(work,dst) RGBA_rec709_expand_sRGB(work,dst)"},
+    {"negative clip needs a camera stock", 11,
+     all(print, [](pv::RenderSettings& s) { s.negSoftClipOn = true; }), View::Stages,
+     "copy(src>work) film(work,dst)"},
+    // Path 3: the detail pass.
+    {"encoding 4, camera, detail, HDR: negative clip before the compress", 4,
+     all(camera, detail, hdr), View::Stages,
+     "copy(src>work) highlights_shadows_Kernel(work)/neg Lin_ACES_AP0_compress_LAB(work,dst) "
+     "detail(work,dst) LAB_ACES_AP0(dst) film(dst,work) RGBA_ACES_AP0_expand_sRGB(work,dst)"},
+    {"encoding 4, camera, detail: negative clip after the way back", 4, all(camera, detail),
+     View::Stages,
+     "copy(src>work) ACES_AP0_LAB(work,dst) detail(work,dst) LAB_ACES_AP0(dst) "
+     "highlights_shadows_Kernel(dst)/neg film(dst,work)"},
+    {"detail without film, HDR: the expand variant back", 0, all(detail, hdr), View::Stages,
+     "copy(src>work) Lin_rec709_compress_LAB(work,dst) detail(work,dst) "
+     "LAB_Lin_rec709_expand(dst)"},
+    {"detail without film, no HDR", 30, detail, View::Stages,
+     "copy(src>work) rec2020_LAB(work,dst) detail(work,dst) LAB_Lin_rec2020(dst)"},
+    {"everything on a log encoding", 11, all(exposure, halation, softClip, detail, camera, print),
+     View::Stages,
+     "copy(src>work) exposure_log(work) halation(work,dst) highlights_shadows_Kernel(work)/in "
+     "ColorSpace_LAB(work,dst) detail(work,dst) LAB_Colorspace(dst) "
+     "highlights_shadows_Kernel(dst)/neg film(dst,work)"},
+    {"ensemblePitch 1 runs no detail pass", 11,
+     all(softClip, detail,
+         [](pv::RenderSettings& s) {
+           s.ensemblePitch = 1.0f;
+           s.sopranoPitch = s.mezzoSopranoPitch = s.altoPitch = s.tenorPitch = s.baritonePitch =
+               s.bassPitch = 2.0f;
+         }),
+     View::Stages, "copy(src>work) highlights_shadows_Kernel_in_out(work,dst)/in"},
+    // Inside the halation stage: sigmas 1.6, 3.2, 6.4, 12.8 x breadth.
+    {"halation levels at breadth 0.125", 11, halation, View::Halation,
+     "halation_init(work,s2) "
+     "blur(work>dst,0.2) blur(work+1>dst+1,0.2) blur(work+2>dst+2,0.2) "
+     "FrequencySharpenHalation(work,dst,0.5) "
+     "blur(work>dst,0.4) blur(work+1>dst+1,0.4) blur(work+2>dst+2,0.4) "
+     "FrequencySharpenHalation(work,dst,0.25) "
+     "blur(work>dst,0.8) blur(work+1>dst+1,0.8) blur(work+2>dst+2,0.8) "
+     "FrequencySharpenHalation(work,dst,0.125) "
+     "blur(work>dst,1.6) blur(work+1>dst+1,1.6) blur(work+2>dst+2,1.6) "
+     "FrequencySharpenHalation(work,dst,0.0625) "
+     "halation_linear(work,dst,s2)"},
+    // Inside the detail pass: the levels that run for each gain pattern.
+    {"all gains 1: level 1 only", 11, detail, View::Detail,
+     "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,1) pitch_accumulate(work,dst)"},
+    {"soprano 0: level 1 only", 11,
+     all(detail, [](pv::RenderSettings& s) { s.sopranoPitch = 0.0f; }), View::Detail,
+     "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,0) pitch_accumulate(work,dst)"},
+    {"mezzo-soprano alone: levels 1 and 2", 11,
+     all(detail, [](pv::RenderSettings& s) { s.mezzoSopranoPitch = 1.25f; }), View::Detail,
+     "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,1) CopyY(dst+2,dst+3) "
+     "blur(dst+3>dst+3,0.8) pitch_sharp(dst+2,dst+3,dst,1.25) CopyY(dst+3,dst+2) "
+     "pitch_accumulate(work,dst)"},
+    {"alto and soprano: levels 1 to 3", 11,
+     all(detail,
+         [](pv::RenderSettings& s) {
+           s.sopranoPitch = 1.5f;
+           s.altoPitch = 0.5f;
+         }),
+     View::Detail,
+     "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,1.5) CopyY(dst+2,dst+3) "
+     "blur(dst+3>dst+3,0.8) pitch_sharp(dst+2,dst+3,dst,1) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,1.6) pitch_sharp(dst+2,dst+3,dst,0.5) CopyY(dst+3,dst+2) "
+     "pitch_accumulate(work,dst)"},
+    {"bass alone: all six levels", 11,
+     all(detail, [](pv::RenderSettings& s) { s.bassPitch = 0.75f; }), View::Detail,
+     "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,1) CopyY(dst+2,dst+3) "
+     "blur(dst+3>dst+3,0.8) pitch_sharp(dst+2,dst+3,dst,1) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,1.6) pitch_sharp(dst+2,dst+3,dst,1) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,3.2) pitch_sharp(dst+2,dst+3,dst,1) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,6.4) pitch_sharp(dst+2,dst+3,dst,1) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,12.8) pitch_sharp(dst+2,dst+3,dst,0.75) CopyY(dst+3,dst+2) "
+     "pitch_accumulate(work,dst)"},
+};
+
+class PipelineScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pvtest::control::reset();
+    cudaGetLastError();
+  }
+  void TearDown() override { pvtest::control::reset(); }
+};
+
+TEST_F(PipelineScenario, LaunchSequences) {
+  const std::vector<float> frame = pvtest::testFrame(kWidth, kHeight);
+  for (const Scenario& c : kScenarios) {
+    pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, c.colourSpace);
+    c.set(s);
+    const pvtest::Render r = pvtest::render(frame, s);
+    ASSERT_FALSE(r.threw) << c.name << ": " << r.error;
+    const bool film = s.cameraStockIndex != 0 || !s.printDisplayBypass;
+    EXPECT_EQ(pvtest::project(r, c.view, film), c.expected) << c.name;
+  }
+}
+
+}  // namespace
