@@ -165,4 +165,41 @@ TEST_F(PipelineScenario, LaunchSequences) {
   }
 }
 
+// Launch shapes at 33 x 17: 32 x 32 tiles for per-pixel work (2 x 1), one
+// grid row per image row for the detail pass (1 x 17 of 1024 threads), one
+// thread per column for the recursive blur, tiles of the plane and of its
+// transpose for u_d_l_r.
+TEST_F(PipelineScenario, LaunchShapes) {
+  pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, 11);
+  all(exposure, halation, softClip, detail, camera, print)(s);
+  s.bassPitch = 0.5f;
+  const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
+  ASSERT_FALSE(r.threw) << r.error;
+  const auto shape = [](const pvtest::control::Event& e) {
+    return std::to_string(e.grid.x) + "," + std::to_string(e.grid.y) + "," +
+           std::to_string(e.grid.z) + "/" + std::to_string(e.block.x) + "," +
+           std::to_string(e.block.y) + "," + std::to_string(e.block.z);
+  };
+  int columnPasses = 0, transposes = 0, rows = 0, pixels = 0;
+  for (const auto& e : r.log) {
+    if (e.kind != pvtest::control::Event::Launch) continue;
+    if (e.name == "iir_guassian") {
+      // Columns of the image (33), then of its transpose (17): one block each.
+      EXPECT_EQ(shape(e), "1,1,1/1024,1,1");
+      EXPECT_EQ(e.arguments[2], columnPasses++ % 2 == 0 ? "33" : "17");
+    } else if (e.name == "u_d_l_r") {
+      EXPECT_EQ(shape(e), transposes++ % 2 == 0 ? "2,1,1/32,32,1" : "1,2,1/32,32,1");
+    } else if (e.name == "pitch_sharp" || e.name == "CopyY" || e.name == "pitch_accumulate") {
+      EXPECT_EQ(shape(e), "1,17,1/1024,1,1") << e.name;
+      ++rows;
+    } else {
+      EXPECT_EQ(shape(e), "2,1,1/32,32,1") << e.name;
+      ++pixels;
+    }
+  }
+  EXPECT_EQ(columnPasses, 2 * (12 + 6));  // 12 halation blurs, 6 detail levels
+  EXPECT_EQ(rows, 6 + 6 + 1);  // six sharpens, six copies, the accumulate
+  EXPECT_GE(pixels, 11);
+}
+
 }  // namespace

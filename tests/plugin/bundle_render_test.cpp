@@ -294,3 +294,47 @@ TEST(BundleRender, EveryStageOnStillReadsEachParameterOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GPU pipeline fails by exception; the render entry turns a failed
+// scratch allocation into kOfxStatErrMemory and a rejected launch into
+// kOfxStatFailed, and the host gets its images back intact.
+TEST(BundleRender, GpuFailuresReachTheHostAsStatuses) {
+  LoadedPlugin p;
+  auto i = p.create({{"Exposure", 0.5}, {"HalationBypass", 0}});
+  cuda_cpu::control::reset();
+  cuda_cpu::control::startRecording();
+  const ofxhost::RenderResult clean = i->render(frame());
+  cuda_cpu::control::stopRecording();
+  ASSERT_EQ(clean.status, kOfxStatOK);
+  int mallocs = 0;
+  for (const auto& e : cuda_cpu::control::recording())
+    mallocs += e.kind == cuda_cpu::control::Event::Malloc;
+  ASSERT_GE(mallocs, 3);  // at least the pipeline's copy and the halation stage's two buffers
+
+  struct Case {
+    const char* what;
+    void (*script)(int mallocs);
+    OfxStatus status;
+  };
+  const Case cases[] = {
+      // The last allocation of a render is the pipeline's.
+      {"scratch allocation", [](int n) { cuda_cpu::control::failAllocation(n); },
+       kOfxStatErrMemory},
+      {"rejected launch", [](int) { cuda_cpu::control::failLaunch(3); }, kOfxStatFailed},
+  };
+  for (const Case& c : cases) {
+    const size_t live = cuda_cpu::control::liveAllocations();
+    c.script(mallocs);
+    const ofxhost::RenderRequest r = frame();
+    const ofxhost::RenderResult result = i->render(r);
+    EXPECT_EQ(ofxhost::statusName(result.status), ofxhost::statusName(c.status)) << c.what;
+    EXPECT_TRUE(result.sourceGuardIntact && result.outputGuardIntact) << c.what;
+    EXPECT_EQ(result.imagesFetched, result.imagesReleased) << c.what;
+    EXPECT_EQ(cuda_cpu::control::liveAllocations(), live) << c.what;
+  }
+  cuda_cpu::control::reset();
+}
+
+}  // namespace
