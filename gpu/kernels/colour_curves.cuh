@@ -250,7 +250,10 @@ __device__ __forceinline__ float encodeCurve(int curve, float y, int route) {
       return y > 0.00262409006f ? 0.0732924789f * (flog2(y + 0.00749999983f) + 7.0f)
                                 : 10.4442682f * y;
     case kCurveDCDM:
-      // The 48/52.37 luminance scale comes before the 1/2.6 power.
+      // The 48/52.37 luminance scale comes before the 1/2.6 power. The film
+      // route has no clamp for DCDM, so a NaN becomes code 0 here, as the
+      // clamp's lower bound makes it in every other mode.
+      if (route == kFilmRoute && isnan(y)) return 0.0f;
       return y > 0.0f ? fpow(0.916555285f * y, 0.384615391f) : y;
     case kCurveLogC4:
       return y < -0.0180569962f

@@ -60,11 +60,12 @@ __host__ __device__ inline void normalizedLabToXyz(float l, float a, float b, fl
   z = 1.08884001f * labFInverse(fz);
 }
 
-// Largest magnitude a value may have on its way into Lab: the largest finite
-// half float, far beyond any real scene or code value. Bounding it keeps every
-// Lab value finite, so nothing non-finite can reach the recursive blur, which
-// would carry it along whole columns and rows.
-constexpr float kLabInputBound = 65504.0f;
+// Largest magnitude a value may have on its way into Lab: far beyond any
+// real scene or code value (a 1e5 highlight passes untouched), yet small
+// enough that every Lab value, and every sum the detail pass and the way
+// back form from it, stays finite. Nothing non-finite may reach the
+// recursive blur, which would carry it along whole columns and rows.
+constexpr float kLabInputBound = 1e30f;
 
 // A value fit for the conversion to Lab: NaN counts as 0, magnitudes are
 // held within kLabInputBound.

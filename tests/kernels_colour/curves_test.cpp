@@ -268,8 +268,14 @@ TEST(Curves, PQExtremesStayFinite) {
 // is one.
 TEST(Curves, FilmEncodeClampsNaNAndInfinities) {
   for (int mode = 0; mode < 49; ++mode) {
-    if (mode == 46) continue;  // DCDM has no clamp
     float r = kNaN, g = -kInf, b = -1.0f;
+    if (mode == 46) {  // DCDM has no clamp: only the NaN is caught, as code 0
+      pv::encodeColorSpace(mode, r, g, b, kFilmRoute);
+      EXPECT_EQ(r, 0.0f);
+      EXPECT_EQ(g, -kInf);
+      EXPECT_EQ(b, -1.0f);
+      continue;
+    }
     pv::encodeColorSpace(mode, r, g, b, kFilmRoute);
     EXPECT_TRUE(std::isfinite(r)) << mode;
     EXPECT_EQ(r, b) << mode;

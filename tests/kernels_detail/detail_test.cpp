@@ -97,13 +97,24 @@ TEST(DetailKernels, BandGainsShapeTheirOwnFrequencies) {
   pv::separableBlur(io.get(), io.get(), plane.get(), w, h, 0.4f, 4);
   const auto blurred = io.read();
   for (size_t i = 0; i < img.size(); i += 4) ASSERT_NEAR(flat[i], blurred[i], 2e-6f) << i;
-  // Doubling a band adds its difference once more: the result moves away
-  // from the input by exactly that band.
+  // Doubling the third band adds its difference once more: the result
+  // moves away from the input by exactly that band, the 0.8-pixel level
+  // (0.4 then 0.8) minus the 1.6-pixel level built on it.
   const auto base = pvtest::detailPass(img, w, h, {1, 1, 1, 1, 1, 1.0f + 0x1p-20f});
   const auto boosted = pvtest::detailPass(img, w, h, {1, 1, 2, 1, 1, 1.0f + 0x1p-20f});
-  double moved = 0;
-  for (size_t i = 0; i < img.size(); i += 4) moved += std::abs(boosted[i] - base[i]);
-  EXPECT_GT(moved / (w * h), 1e-3);
+  DeviceImage level(img);
+  pv::separableBlur(level.get(), level.get(), plane.get(), w, h, 0.4f, 4);
+  pv::separableBlur(level.get(), level.get(), plane.get(), w, h, 0.8f, 4);
+  const auto second = level.read();
+  pv::separableBlur(level.get(), level.get(), plane.get(), w, h, 1.6f, 4);
+  const auto third = level.read();
+  double largest = 0;
+  for (size_t i = 0; i < img.size(); i += 4) {
+    const double band = double(second[i]) - third[i];
+    ASSERT_NEAR(boosted[i] - base[i], band, 4e-6) << "pixel " << i / 4;
+    largest = std::max(largest, std::abs(band));
+  }
+  EXPECT_GT(largest, 0.01) << "the band is not empty";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -219,6 +220,47 @@ TEST(NormalizedLab, NonFiniteInputBecomesFiniteLab) {
         EXPECT_TRUE(std::isfinite(out[i])) << name << " element " << i << " = " << out[i];
       }
     }
+  }
+}
+
+// A highlight far above diffuse white comes back from Lab, through a detail
+// pass whose bands add back up to L, as it went in.
+TEST(NormalizedLab, BrightHighlightSurvivesANeutralDetailPass) {
+  const int w = 33, h = 17;
+  auto img = pvtest::noise(static_cast<size_t>(w * h) * 4, 0.05f, 1.0f, 17);
+  const size_t hot = (8 * w + 16) * 4;
+  img[hot] = img[hot + 1] = img[hot + 2] = 1e5f;
+  for (const auto& g : gamuts()) {
+    const auto lab = toLab(g.to, img, w, h, nullptr);
+    const auto detailed = pvtest::detailPass(lab, w, h, {1, 1, 1, 1, 1, 1.0f + 0x1p-20f});
+    const auto back = fromLab(g.from, detailed, w, h);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(back[hot + c], 1e5f, 1e5f * 1e-3f) << g.name << " channel " << c;
+    }
+  }
+}
+
+// The expand on the way back from Lab saturates its gain at the largest
+// finite float instead of overflowing. A detail pass can lift L past what
+// any finite luminance compresses to (about 16.3, L 2.78): there the
+// brightest channel is held at the largest float, but a channel below the
+// luminance keeps its share instead of becoming infinite too, and alpha is
+// left alone.
+TEST(NormalizedLab, ExpandingFromLabSaturates) {
+  const float kMax = std::numeric_limits<float>::max();
+  for (const auto& g : gamuts()) {
+    const std::vector<float> lab = {3.0f, -0.6f, 0.5f, 0.75f};  // deep green, luminance about 20
+    const auto plain = fromLab(g.from, lab, 1, 1);
+    const auto out = fromLab(g.fromExpanded, lab, 1, 1);
+    const int low = plain[0] < plain[2] ? 0 : 2;  // red or blue sits far below green
+    ASSERT_LT(std::abs(plain[low]), 0.5f * plain[1]) << g.name;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_TRUE(std::isfinite(out[c])) << g.name << " channel " << c;
+    }
+    EXPECT_EQ(out[1], kMax) << g.name;
+    EXPECT_EQ(std::signbit(out[low]), std::signbit(plain[low])) << g.name;
+    EXPECT_LT(std::abs(out[low]), 0.75f * kMax) << g.name;
+    EXPECT_EQ(out[3], 0.75f);
   }
 }
 
