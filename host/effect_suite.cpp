@@ -14,9 +14,24 @@ namespace ofxhost {
 namespace {
 
 // Images handed out, by their property-set handle, so that a release finds
-// the effect that owns the image.
+// the effect that owns the image and the render that fetched it.
+struct Owner {
+  Effect* effect;
+  const ActionCall* call;
+};
 std::mutex gImagesMutex;
-std::map<PropertySet*, Effect*> gImages;
+std::map<PropertySet*, Owner> gImages;
+
+// What a clip shows in the render the calling thread works for.
+ClipRender* clipRender(Clip& c, ActionCall** callOut = nullptr) {
+  Instance* inst = c.effect().instance();
+  ActionCall* call = inst ? inst->currentCall() : nullptr;
+  if (!call) return nullptr;
+  auto it = call->clips.find(&c);
+  if (it == call->clips.end()) return nullptr;
+  if (callOut) *callOut = call;
+  return it->second;
+}
 
 OfxStatus getPropertySet(OfxImageEffectHandle h, OfxPropertySetHandle* props) {
   Effect* e = Effect::fromHandle(h);
@@ -65,7 +80,8 @@ OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime time, const OfxRectD*,
   Clip* c = Clip::fromHandle(h);
   if (!c || !image) return kOfxStatErrBadHandle;
   Effect& e = c->effect();
-  ClipRender* r = c->render;
+  ActionCall* call = nullptr;
+  ClipRender* r = clipRender(*c, &call);
   if (!r || !r->spec.present) return kOfxStatFailed;
 
   static std::atomic<unsigned long> serial{0};
@@ -88,13 +104,13 @@ OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime time, const OfxRectD*,
   PropertySet* key = &img->props;
   {
     std::lock_guard<std::mutex> lock(gImagesMutex);
-    gImages[key] = &e;
+    gImages[key] = Owner{&e, call};
   }
   {
     std::lock_guard<std::mutex> lock(e.instance()->mutex());
-    if (e.renderLog) {
-      ++e.renderLog->imagesFetched;
-      e.renderLog->clipsFetched.push_back(c->name());
+    if (call->log) {
+      ++call->log->imagesFetched;
+      call->log->clipsFetched.push_back(c->name());
     }
     e.images[key] = std::move(img);
   }
@@ -104,16 +120,19 @@ OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime time, const OfxRectD*,
 
 OfxStatus clipReleaseImage(OfxPropertySetHandle h) {
   PropertySet* key = PropertySet::fromHandle(h);
-  Effect* e = nullptr;
+  Owner owner{};
   {
     std::lock_guard<std::mutex> lock(gImagesMutex);
     auto it = key ? gImages.find(key) : gImages.end();
     if (it == gImages.end()) return kOfxStatErrBadHandle;
-    e = it->second;
+    owner = it->second;
     gImages.erase(it);
   }
+  // The render that fetched the image is still under way: its images are
+  // forgotten only after it ends, under the same locks.
+  Effect* e = owner.effect;
   std::lock_guard<std::mutex> lock(e->instance()->mutex());
-  if (e->renderLog) ++e->renderLog->imagesReleased;
+  if (owner.call->log) ++owner.call->log->imagesReleased;
   e->images.erase(key);
   return kOfxStatOK;
 }
@@ -122,9 +141,9 @@ OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle h, OfxTime, OfxRectD* bou
   Clip* c = Clip::fromHandle(h);
   if (!c) return kOfxStatErrBadHandle;
   if (!bounds) return kOfxStatErrValue;
-  if (c->render) {
-    *bounds = OfxRectD{double(c->render->bounds.x1), double(c->render->bounds.y1),
-                       double(c->render->bounds.x2), double(c->render->bounds.y2)};
+  if (const ClipRender* r = clipRender(*c)) {
+    *bounds = OfxRectD{double(r->bounds.x1), double(r->bounds.y1), double(r->bounds.x2),
+                       double(r->bounds.y2)};
   } else {
     const auto extent = c->effect().props().getDoubles(kOfxImageEffectPropProjectExtent);
     *bounds = OfxRectD{0.0, 0.0, extent.size() > 0 ? extent[0] : 0.0,
@@ -195,12 +214,23 @@ const OfxImageEffectSuiteV1 kSuite = {
 }  // namespace
 
 // Images the plug-in did not release by the end of a render are dropped with
-// it; the render's log shows them as fetched but not released.
-void forgetImages(Effect& effect) {
-  std::lock_guard<std::mutex> lock(gImagesMutex);
-  for (auto it = gImages.begin(); it != gImages.end();)
-    it = it->second == &effect ? gImages.erase(it) : std::next(it);
-  effect.images.clear();
+// it; the render's log shows them as fetched but not released. Images of the
+// instance's other renders stay.
+void forgetImages(Effect& effect, const ActionCall& call) {
+  std::vector<PropertySet*> dropped;
+  {
+    std::lock_guard<std::mutex> lock(gImagesMutex);
+    for (auto it = gImages.begin(); it != gImages.end();) {
+      if (it->second.call == &call) {
+        dropped.push_back(it->first);
+        it = gImages.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  std::lock_guard<std::mutex> lock(effect.instance()->mutex());
+  for (PropertySet* key : dropped) effect.images.erase(key);
 }
 
 const void* imageEffectSuite() {

@@ -551,16 +551,17 @@ OfxStatus Instance::deliverChange(const std::string& name, const char* reason) {
 OfxStatus Instance::operation(const std::function<OfxStatus()>& body) {
   ++depth_;
   const OfxStatus st = body();
-  --depth_;
-  if (depth_ == 0 && !delivering_) drainPluginEdits();
+  // The last operation to end delivers, once: renders on other threads may
+  // end at the same moment.
+  if (--depth_ == 0 && !delivering_.exchange(true)) drainPluginEdits();
   return st;
 }
 
+// Called with delivering_ set; clears it.
 void Instance::drainPluginEdits() {
   // A plug-in that keeps answering its own writes with more writes would
   // loop for ever; past this many deliveries the host stops and says so.
   constexpr int kMaxDeliveries = 10000;
-  delivering_ = true;
   int delivered = 0;
   for (;;) {
     std::string name;
@@ -581,6 +582,52 @@ void Instance::drainPluginEdits() {
   delivering_ = false;
 }
 
+// ---------------------------------------------------------------------------
+// Calls in progress
+
+namespace {
+thread_local ActionCall* tCall = nullptr;
+}  // namespace
+
+ActionCall* threadCall() {
+  return tCall;
+}
+
+void setThreadCall(ActionCall* call) {
+  tCall = call;
+}
+
+CallScope::CallScope(ActionCall& call) : call_(call), previous_(tCall) {
+  call.instance->enterCall(call);
+  tCall = &call;
+}
+
+CallScope::~CallScope() {
+  tCall = previous_;
+  call_.instance->leaveCall(call_);
+}
+
+void Instance::enterCall(ActionCall& call) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back(&call);
+}
+
+void Instance::leaveCall(ActionCall& call) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.erase(std::remove(calls_.begin(), calls_.end(), &call), calls_.end());
+}
+
+ActionCall* Instance::currentCall() {
+  if (tCall && tCall->instance == this) return tCall;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_.size() == 1 ? calls_.front() : nullptr;
+}
+
+double Instance::actionTime() const {
+  if (tCall && tCall->instance == this) return tCall->time;
+  return time_;
+}
+
 IdentityResult Instance::isIdentity(double time, OfxRectI window, double scaleX, double scaleY) {
   PropertySet in("is identity arguments");
   in.setDouble(kOfxPropTime, time);
@@ -591,11 +638,13 @@ IdentityResult Instance::isIdentity(double time, OfxRectI window, double scaleX,
   out.setString(kOfxPropName, "");
   out.setDouble(kOfxPropTime, time);
   IdentityResult r;
-  const double saved = time_;
-  time_ = time;
-  r.status =
-      operation([&] { return call(kOfxImageEffectActionIsIdentity, in.handle(), out.handle()); });
-  time_ = saved;
+  ActionCall action;
+  action.instance = this;
+  action.time = time;
+  r.status = operation([&] {
+    CallScope scope(action);
+    return call(kOfxImageEffectActionIsIdentity, in.handle(), out.handle());
+  });
   r.clip = out.getString(kOfxPropName);
   r.time = out.getDouble(kOfxPropTime);
   r.identity = r.status == kOfxStatOK && !r.clip.empty();
@@ -641,11 +690,12 @@ std::vector<float> readBack(const ClipRender& cr) {
   if (cr.spec.depth != kOfxBitDepthFloat || cr.spec.components != kOfxImageComponentRGBA) return {};
   const int w = std::max(0, cr.bounds.x2 - cr.bounds.x1);
   const int h = std::max(0, cr.bounds.y2 - cr.bounds.y1);
+  if (w == 0 || h == 0) return {};  // an empty image has no pixels to copy
   const std::vector<unsigned char> bytes = cr.buffer.download();
   std::vector<float> out(static_cast<std::size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
-    std::memcpy(&out[static_cast<std::size_t>(y) * w * 4],
-                &bytes[static_cast<std::size_t>(y) * std::abs(cr.rowBytes)],
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
+                bytes.data() + static_cast<std::size_t>(y) * std::abs(cr.rowBytes),
                 static_cast<std::size_t>(w) * 16);
   return out;
 }
@@ -675,7 +725,19 @@ void addGpuArguments(PropertySet& in, const Host& host, const RenderRequest& req
 
 }  // namespace
 
-void forgetImages(Effect& effect);  // effect_suite.cpp
+void forgetImages(Effect& effect, const ActionCall& call);  // effect_suite.cpp
+
+namespace {
+
+// The clips' state a render sets, as one comparable text.
+std::string clipStateKey(const ImageSpec& source, const ImageSpec& output) {
+  std::string key;
+  for (const ImageSpec* s : {&source, &output})
+    key += (s->present ? "1 " : "0 ") + s->depth + " " + s->components + ";";
+  return key;
+}
+
+}  // namespace
 
 RenderResult Instance::render(const RenderRequest& req) {
   RenderResult result;
@@ -702,8 +764,8 @@ RenderResult Instance::render(const RenderRequest& req) {
   Clip* output = effect_->clip(kOfxImageEffectOutputClipName);
   if (!output) throw std::runtime_error("the effect has no Output clip");
 
-  // Both device images first: an allocation that fails must not leave a
-  // clip pointing at an image of this frame once the call has thrown.
+  // Both device images first: an allocation that fails leaves no trace on
+  // the instance.
   ClipRender src, dst;
   // No source pixels given: the source image is black.
   const std::vector<float>* pixels = req.source.empty() ? nullptr : &req.source;
@@ -711,12 +773,26 @@ RenderResult Instance::render(const RenderRequest& req) {
     prepare(src, req.sourceImage, req.width, req.height, pixels);
   src.spec = req.sourceImage;
   prepare(dst, req.outputImage, req.width, req.height, nullptr);
-  if (source) {
-    setClipState(*source, req.sourceImage);
-    source->render = &src;
+
+  ActionCall action;
+  action.instance = this;
+  action.time = req.time;
+  action.log = &result;
+  if (source) action.clips[source] = &src;
+  action.clips[output] = &dst;
+
+  // The clips' properties are the instance's: set them when no render is
+  // under way, or join the renders that use the same.
+  const std::string state = clipStateKey(req.sourceImage, req.outputImage);
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    renderDone_.wait(lock, [&] { return renders_ == 0 || clipState_ == state; });
+    if (renders_++ == 0 && clipState_ != state) {
+      if (source) setClipState(*source, req.sourceImage);
+      setClipState(*output, req.outputImage);
+      clipState_ = state;
+    }
   }
-  setClipState(*output, req.outputImage);
-  output->render = &dst;
 
   const OfxRectI window = dst.bounds;
   PropertySet seq("sequence render arguments");
@@ -738,19 +814,20 @@ RenderResult Instance::render(const RenderRequest& req) {
   in.setInt(kOfxImageEffectPropRenderQualityDraft, 0);
   addGpuArguments(in, plugin_.host(), req);
 
-  effect_->renderLog = &result;
-  const double saved = time_;
-  time_ = req.time;
   operation([&] {
+    CallScope scope(action);
     result.beginSequenceStatus =
         call(kOfxImageEffectActionBeginSequenceRender, seq.handle(), nullptr);
     result.status = call(kOfxImageEffectActionRender, in.handle(), nullptr);
     result.endSequenceStatus = call(kOfxImageEffectActionEndSequenceRender, seq.handle(), nullptr);
     return result.status;
   });
-  time_ = saved;
-  effect_->renderLog = nullptr;
-  forgetImages(*effect_);
+  forgetImages(*effect_, action);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --renders_;
+  }
+  renderDone_.notify_all();
 
   result.outputGuardIntact = dst.buffer.guardIntact();
   result.output = readBack(dst);
@@ -758,8 +835,6 @@ RenderResult Instance::render(const RenderRequest& req) {
     result.sourceGuardIntact = src.buffer.guardIntact();
     result.sourceAfter = readBack(src);
   }
-  if (source) source->render = nullptr;
-  output->render = nullptr;
   return result;
 }
 

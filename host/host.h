@@ -18,6 +18,8 @@
 
 #include <ofxCore.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -34,6 +36,7 @@ namespace ofxhost {
 
 class Effect;
 class Instance;
+struct ActionCall;
 class Plugin;
 class Bundle;
 
@@ -258,9 +261,11 @@ class Instance {
   Effect& effect() { return *effect_; }
   const std::string& context() const { return context_; }
 
-  // The current time of the instance: untimed reads and writes use it.
+  // The current time of the instance: untimed reads and writes use it,
+  // except inside a render or identity test, which use the action's time.
   void setTime(double t) { time_ = t; }
   double time() const { return time_; }
+  double actionTime() const;
 
   // Parameters by script name, in definition order.
   std::vector<std::string> paramNames() const;
@@ -288,6 +293,8 @@ class Instance {
   const std::vector<Change>& changes() const { return changes_; }
   void clearChanges() { changes_.clear(); }
 
+  // Both may run on several threads at once for one instance: each call
+  // keeps its own time, images and log.
   IdentityResult isIdentity(double time, OfxRectI window, double scaleX = 1.0, double scaleY = 1.0);
   RenderResult render(const RenderRequest& request);
 
@@ -297,6 +304,12 @@ class Instance {
   bool clampWrites() const;
   bool refusesPluginWrite(const std::string& name) const;
   std::mutex& mutex() { return mutex_; }
+  // The call of this instance the calling thread works for: its own, or
+  // the instance's only call in progress (a thread the plug-in started by
+  // itself); null when there is none or it cannot tell which.
+  ActionCall* currentCall();
+  void enterCall(ActionCall& call);
+  void leaveCall(ActionCall& call);
 
  private:
   friend class Plugin;
@@ -313,11 +326,17 @@ class Instance {
   OfxStatus createStatus_ = kOfxStatFailed;
   bool created_ = false;
   double time_ = 0.0;
-  int depth_ = 0;
-  bool delivering_ = false;
+  std::atomic<int> depth_{0};
+  std::atomic<bool> delivering_{false};
   std::deque<std::string> pending_;
   std::vector<ParamRead> reads_;
   std::vector<Change> changes_;
+  std::vector<ActionCall*> calls_;  // in progress
+  // The clips' connection, depth and components are the instance's: renders
+  // that agree on them run together, one that differs waits for the others.
+  int renders_ = 0;
+  std::string clipState_;
+  std::condition_variable renderDone_;
   std::mutex mutex_;
 };
 

@@ -28,6 +28,7 @@ enum Tag : std::uint32_t {
   kTagDead = 0,
 };
 
+class Clip;
 class Effect;
 class ParamSet;
 
@@ -107,6 +108,37 @@ struct ClipRender {
   DeviceBuffer buffer;
 };
 
+// One action in progress on an instance (a render or an identity test): its
+// time, what its clips show and where its log goes. Every call has its own,
+// and the suites find it through the calling thread, so one instance can
+// render several frames at once on several threads as a host that honours
+// fully safe rendering does.
+struct ActionCall {
+  Instance* instance = nullptr;
+  double time = 0.0;
+  std::map<const Clip*, ClipRender*> clips;  // a render's images
+  RenderResult* log = nullptr;
+};
+
+// Makes a call the current one of this thread for its lifetime, and an
+// active call of its instance.
+class CallScope {
+ public:
+  explicit CallScope(ActionCall& call);
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  ActionCall& call_;
+  ActionCall* previous_;
+};
+
+// The call the calling thread works for (threads spawned through the
+// multithread suite inherit it), or null.
+ActionCall* threadCall();
+void setThreadCall(ActionCall* call);
+
 class Clip {
  public:
   Clip(Effect& effect, std::string name, PropertySet props);
@@ -118,8 +150,6 @@ class Clip {
   Effect& effect() { return effect_; }
   const std::string& name() const { return name_; }
   PropertySet& props() { return props_; }
-
-  ClipRender* render = nullptr;  // set during a render
 
  private:
   std::uint32_t tag_ = kTagClip;
@@ -153,9 +183,9 @@ class Effect {
   // Builds an instance's effect from this (in-context) descriptor.
   std::unique_ptr<Effect> instantiate(Instance& instance, const std::string& context) const;
 
-  // Images handed out during the current render.
+  // Images handed out by renders in progress (guarded by the instance's
+  // mutex).
   std::map<PropertySet*, std::unique_ptr<FetchedImage>> images;
-  RenderResult* renderLog = nullptr;
 
  private:
   std::uint32_t tag_ = kTagEffect;

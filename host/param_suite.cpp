@@ -62,7 +62,7 @@ OfxStatus getAt(OfxParamHandle h, std::optional<double> time, va_list& ap) {
   Param* p = valued(h, &inst);
   if (!p) return kOfxStatErrBadHandle;
   inst->noteRead(p->name(), time);
-  return writeOut(*p, time, inst->time(), ap);
+  return writeOut(*p, time, inst->actionTime(), ap);
 }
 
 OfxStatus setAt(OfxParamHandle h, std::optional<double> time, va_list& ap) {
@@ -75,7 +75,7 @@ OfxStatus setAt(OfxParamHandle h, std::optional<double> time, va_list& ap) {
   if (time)
     p->setKey(*time, v);
   else if (!p->keys().empty())
-    p->setKey(inst->time(), v);
+    p->setKey(inst->actionTime(), v);
   else
     p->setValue(v);
   inst->notePluginWrite(p->name());
@@ -209,7 +209,7 @@ OfxStatus paramDeleteAllKeys(OfxParamHandle h) {
   if (!p) return kOfxStatErrBadHandle;
   if (!p->keys().empty()) {
     // The value at the current time stays as the parameter's one value.
-    const Value v = p->valueAt(std::nullopt, inst->time());
+    const Value v = p->valueAt(std::nullopt, inst->actionTime());
     p->keys().clear();
     p->setValue(v);
   }

@@ -52,11 +52,14 @@ OfxStatus multiThread(OfxThreadFunctionV1* func, unsigned int nThreads, void* ar
   }
   std::vector<std::thread> threads;
   threads.reserve(nThreads);
+  // The spawned threads work for the same render as the caller.
+  ActionCall* call = threadCall();
   try {
     for (unsigned int k = 0; k < nThreads; ++k)
       threads.emplace_back([=] {
         tThreadIndex = k;
         tSpawned = true;
+        setThreadCall(call);
         func(k, nThreads, arg);
       });
   } catch (...) {

@@ -46,7 +46,7 @@ TEST(Cli, DescribePrintsTheRecordEffectClipsAndEveryParameterProperty) {
             json::array({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
   ASSERT_EQ(j["clips"].size(), 2u);
   EXPECT_EQ(j["clips"][0]["name"], "Source");
-  ASSERT_EQ(j["parameters"].size(), 10u);
+  ASSERT_EQ(j["parameters"].size(), 11u);
   const json& gain = j["parameters"][0];
   EXPECT_EQ(gain["name"], "Gain");
   EXPECT_EQ(gain["type"], "OfxParamTypeDouble");

@@ -10,7 +10,8 @@
 //     Count is 10 it writes Path = "half-made" and fails;
 //   - is-identity answers Source when Gain is 1 at the action's time;
 //   - render copies Source to Output row by row with cudaMemcpy and logs what
-//     it was given; Overrun bytes are then written past the output's end.
+//     it was given; Overrun bytes are then written past the output's end;
+//     Lift, read at the render's own time, is added to red, green and blue.
 #include <ofxCore.h>
 #include <ofxGPURender.h>
 #include <ofxImageEffect.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,8 @@ OfxStatus describeInContext(OfxImageEffectHandle effect) {
   gProp->propSetInt(p, kOfxParamPropMax, 0, 4096);
   gProp->propSetInt(p, kOfxParamPropSecret, 0, 1);
   gProp->propSetInt(p, kOfxParamPropEnabled, 0, 0);
+
+  define(set, kOfxParamTypeDouble, "Lift");
 
   define(set, kOfxParamTypePushButton, "Ask");
   define(set, kOfxParamTypePushButton, "Echo");
@@ -275,6 +279,16 @@ OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle in) {
       cudaMemcpy(dst.data + static_cast<long>(y - dst.bounds[1]) * dst.rowBytes,
                  src.data + static_cast<long>(y - src.bounds[1]) * src.rowBytes, bytes,
                  cudaMemcpyDeviceToDevice);
+    }
+    double lift = 0.0;
+    gParam->paramGetValue(param(effect, "Lift"), &lift);
+    if (lift != 0.0 && dst.depth == kOfxBitDepthFloat && dst.components == kOfxImageComponentRGBA) {
+      const size_t size = static_cast<size_t>(dst.rowBytes) * (dst.bounds[3] - dst.bounds[1]);
+      std::vector<float> pixels(size / sizeof(float));
+      cudaMemcpy(pixels.data(), dst.data, size, cudaMemcpyDeviceToHost);
+      for (size_t k = 0; k < pixels.size(); ++k)
+        if (k % 4 != 3) pixels[k] += static_cast<float>(lift);
+      cudaMemcpy(dst.data, pixels.data(), size, cudaMemcpyHostToDevice);
     }
     int overrun = 0;
     gParam->paramGetValue(param(effect, "Overrun"), &overrun);

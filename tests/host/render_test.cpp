@@ -97,7 +97,7 @@ TEST(Render, AFailedImageAllocationLeavesNoImageBehind) {
   cuda_cpu::control::failAllocation(0);
   EXPECT_EQ(cuda_cpu::control::liveAllocations(), live);
   // Outside a render the clips show no image, as before the attempt.
-  for (const auto& clip : inst->effect().clips()) EXPECT_EQ(clip->render, nullptr) << clip->name();
+  EXPECT_EQ(inst->currentCall(), nullptr);
   const auto* effects = static_cast<const OfxImageEffectSuiteV1*>(imageEffectSuite());
   OfxRectD rod{};
   ASSERT_EQ(effects->clipGetRegionOfDefinition(inst->effect().clip("Source")->handle(), 0.0, &rod),

@@ -59,7 +59,7 @@ __global__ void partialBarrier(float* data, int leaveFrom, int leaveTo) {
   const int i = threadIdx.x;
   if (i >= leaveFrom && i < leaveTo) return;
   __syncthreads();
-  data[i] = 1.0f;
+  data[blockIdx.x * blockDim.x + i] = 1.0f;  // each block its own elements
 }
 
 template <class T>
@@ -255,7 +255,7 @@ TEST_F(Launch, ABlockWhoseStacksRunOutFailsAndLeavesNothingBehind) {
 }
 
 TEST_F(Launch, BarrierReachedByPartOfABlockFailsTheLaunch) {
-  float* data = deviceAlloc<float>(64);
+  float* data = deviceAlloc<float>(2 * 64);
   struct Case {
     int leaveFrom, leaveTo;
     cudaError_t expected;

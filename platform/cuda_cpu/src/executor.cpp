@@ -18,6 +18,13 @@
 #include <unistd.h>
 #include <xmmintrin.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define PV_ASAN_UNPOISON(addr, size) ASAN_UNPOISON_MEMORY_REGION(addr, size)
+#else
+#define PV_ASAN_UNPOISON(addr, size) ((void)(addr), (void)(size))
+#endif
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -53,14 +60,23 @@ class StackPool {
 
   ~StackPool() {
     // Every stack's mapping starts at sp - size; the whole kSize goes,
-    // including the unused part above sp that take() leaves.
-    for (const ctx::stack_context& s : free_) munmap(static_cast<char*>(s.sp) - s.size, kSize);
+    // including the unused part above sp that take() leaves. A frame left
+    // on a stack (a fiber unwound at a barrier, or never finished) keeps
+    // AddressSanitizer's redzone marks; the next mapping at this address
+    // must not inherit them.
+    for (const ctx::stack_context& s : free_) {
+      void* base = static_cast<char*>(s.sp) - s.size;
+      PV_ASAN_UNPOISON(base, kSize);
+      munmap(base, kSize);
+    }
   }
 
   ctx::stack_context take() {
     if (!free_.empty()) {
       ctx::stack_context s = free_.back();
       free_.pop_back();
+      // The previous fiber's frames are gone: clear their redzone marks.
+      PV_ASAN_UNPOISON(static_cast<char*>(s.sp) - s.size, s.size);
       return s;
     }
     void* base = mmap(nullptr, kSize, PROT_READ | PROT_WRITE,
