@@ -8,10 +8,12 @@
 
 #include <ofxImageEffect.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,9 +27,14 @@ struct UsageError : std::runtime_error {
 };
 
 const char* kUsage =
-    "usage: ofx-host describe BUNDLE [--context Filter|General]\n"
-    "       ofx-host run BUNDLE [--in IMAGE | --chart WxH] [--out IMAGE] [--set NAME=VALUE]...\n"
+    "usage: ofx-host describe BUNDLE [--plugin ID|INDEX] [--context Filter|General] [--json FILE]\n"
+    "       ofx-host run BUNDLE [--plugin ID|INDEX] [--context Filter|General] [--json FILE]\n"
+    "                    [--in IMAGE | --chart WxH] [--out IMAGE] [--set NAME=VALUE]...\n"
     "                    [--edit NAME=VALUE]... [--press NAME]... [--reply yes|no]... [--time T]\n";
+
+// The only images this host renders: 32-bit float RGBA.
+constexpr const char* kHostDepth = kOfxBitDepthFloat;
+constexpr const char* kHostComponents = kOfxImageComponentRGBA;
 
 struct Step {
   bool press;
@@ -36,6 +43,8 @@ struct Step {
 
 struct Options {
   std::string command, bundle, context = kOfxImageEffectContextFilter;
+  std::string plugin;  // identifier or index; empty: the first image effect
+  std::string json;    // file for the JSON; empty: standard output
   std::string in, out;
   int chartW = 0, chartH = 0;
   std::vector<std::pair<std::string, std::string>> sets;
@@ -83,7 +92,7 @@ Options parse(const std::vector<std::string>& args) {
       if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++k];
     };
-    if (a == "--context" && !run) {
+    if (a == "--context") {
       const std::string c = next();
       if (c == "Filter" || c == kOfxImageEffectContextFilter)
         o.context = kOfxImageEffectContextFilter;
@@ -91,6 +100,11 @@ Options parse(const std::vector<std::string>& args) {
         o.context = kOfxImageEffectContextGeneral;
       else
         throw UsageError("unknown context '" + c + "' (Filter or General)");
+    } else if (a == "--plugin") {
+      o.plugin = next();
+    } else if (a == "--json") {
+      o.json = next();
+      if (o.json.empty()) throw UsageError("--json needs a file name");
     } else if (run && a == "--in") {
       o.in = next();
     } else if (run && a == "--chart") {
@@ -189,10 +203,88 @@ Value parseValue(const Param* param, const std::string& name, const std::string&
   return v;
 }
 
+// Text from the plug-in or the command line need not be UTF-8: such bytes
+// are replaced (U+FFFD), never a reason to fail.
+std::string dumpJson(const Json& j) {
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// Where the JSON goes: standard output, or the --json file, opened before
+// anything runs so that a file that cannot be written is a usage error.
+class JsonSink {
+ public:
+  JsonSink(const Options& o, std::ostream& out) : out_(out) {
+    if (o.json.empty()) return;
+    file_.open(o.json, std::ios::binary | std::ios::trunc);
+    if (!file_) throw UsageError("cannot write the JSON to '" + o.json + "'");
+  }
+  void write(const Json& j) {
+    std::ostream& to = file_.is_open() ? file_ : out_;
+    to << dumpJson(j);
+    to.flush();
+  }
+
+ private:
+  std::ostream& out_;
+  std::ofstream file_;
+};
+
+std::string listText(const std::vector<std::string>& items) {
+  if (items.empty()) return "none";
+  std::string s;
+  for (const auto& i : items) s += (s.empty() ? "" : ", ") + i;
+  return s;
+}
+
+bool contains(const std::vector<std::string>& items, const std::string& x) {
+  return std::find(items.begin(), items.end(), x) != items.end();
+}
+
+// The plug-in to drive: by identifier or index, else the first image effect.
+Plugin& choosePlugin(Bundle& bundle, const std::string& which) {
+  if (which.empty()) return bundle.imageEffect();
+  std::vector<std::string> ids;
+  for (int k = 0; k < bundle.pluginCount(); ++k) {
+    const char* id = bundle.plugin(k).record().pluginIdentifier;
+    ids.push_back(id ? id : "");
+  }
+  int index = -1;
+  if (parseInt(which, index)) {
+    if (index < 0 || index >= bundle.pluginCount())
+      throw UsageError("no plug-in " + which + " in the bundle: it holds " +
+                       std::to_string(bundle.pluginCount()) + " (" + listText(ids) + ")");
+    return bundle.plugin(index);
+  }
+  for (int k = 0; k < bundle.pluginCount(); ++k)
+    if (ids[k] == which) return bundle.plugin(k);
+  throw UsageError("no plug-in '" + which + "' in the bundle: it holds " + listText(ids));
+}
+
+// Why this host cannot render the effect as described: it hands over float
+// RGBA images only and converts nothing, so a plug-in that takes no float
+// depth, or a Source or Output clip that takes no RGBA, is refused.
+std::vector<std::string> unmetFormats(Effect& described) {
+  std::vector<std::string> why;
+  const auto depths = described.props().getStrings(kOfxImageEffectPropSupportedPixelDepths);
+  if (!contains(depths, kHostDepth))
+    why.push_back("the plug-in supports the pixel depths " + listText(depths) +
+                  "; this host renders " + kHostDepth + " only");
+  for (const char* name : {kOfxImageEffectSimpleSourceClipName, kOfxImageEffectOutputClipName}) {
+    Clip* clip = described.clip(name);
+    if (!clip) continue;
+    const auto comps = clip->props().getStrings(kOfxImageEffectPropSupportedComponents);
+    if (!contains(comps, kHostComponents))
+      why.push_back("the plug-in's " + std::string(name) + " clip supports the components " +
+                    listText(comps) + "; this host renders " + kHostComponents + " only");
+  }
+  return why;
+}
+
 int describe(const Options& o, std::ostream& out, std::ostream& err) {
+  JsonSink sink(o, out);
   Host host;
   std::unique_ptr<Bundle> bundle = host.load(o.bundle);
-  Plugin& plugin = bundle->imageEffect();
+  Plugin& plugin = choosePlugin(*bundle, o.plugin);
   Json j{{"pluginCount", bundle->pluginCount()},
          {"plugin", pluginRecordJson(plugin)},
          {"context", o.context}};
@@ -213,7 +305,7 @@ int describe(const Options& o, std::ostream& out, std::ostream& err) {
     j["effect"] = propertiesJson(e->props());
   }
   j["messages"] = messagesJson(host.messages());
-  out << j.dump(2) << "\n";
+  sink.write(j);
   if (!ok) {
     err << "ofx-host: describing in " << o.context << " failed: " << statusName(inContext) << "\n";
     return 1;
@@ -222,6 +314,7 @@ int describe(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
+  JsonSink sink(o, out);
   RgbaImage input;
   if (!o.in.empty()) input = readImage(o.in);
   if (o.chartW > 0) input = makeChart(o.chartW, o.chartH);
@@ -230,7 +323,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   Host host;
   host.scriptReplies(o.replies);
   std::unique_ptr<Bundle> bundle = host.load(o.bundle);
-  Plugin& plugin = bundle->imageEffect();
+  Plugin& plugin = choosePlugin(*bundle, o.plugin);
   Json j{{"plugin", pluginRecordJson(plugin)}, {"context", o.context}, {"time", o.time}};
   std::vector<std::string> failures;
 
@@ -238,18 +331,31 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   const OfxStatus described = plugin.describeInContext(o.context);
   Effect* descriptor = plugin.contextDescriptor(o.context);
   Plugin::SavedValues saved;
-  if (descriptor && (described == kOfxStatOK || described == kOfxStatReplyDefault))
+  if (descriptor && (described == kOfxStatOK || described == kOfxStatReplyDefault)) {
+    const std::vector<std::string> unmet = unmetFormats(*descriptor);
+    if (!unmet.empty()) {
+      j["refused"] = true;
+      j["errors"] = unmet;
+      j["messages"] = messagesJson(host.messages());
+      sink.write(j);
+      for (const auto& why : unmet) err << "ofx-host: refused: " << why << "\n";
+      return kExitRefused;
+    }
     for (const auto& [name, text] : o.sets)
       saved.emplace_back(name, parseValue(descriptor->params().find(name), name, text));
+  }
 
   std::unique_ptr<Instance> inst;
   try {
     inst = plugin.createInstance(o.context, saved);
+  } catch (const std::invalid_argument&) {
+    throw;  // a saved value the plug-in does not take: the user's mistake
   } catch (const std::exception& e) {
     j["messages"] = messagesJson(host.messages());
-    out << j.dump(2) << "\n";
+    j["errors"] = std::vector<std::string>{e.what()};
+    sink.write(j);
     err << "ofx-host: " << e.what() << "\n";
-    return 1;
+    return kExitFailed;
   }
   inst->setTime(o.time);
 
@@ -293,27 +399,38 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       req.width = w;
       req.height = h;
       req.source = flipRows(input.pixels, w, h);
-      const RenderResult r = inst->render(req);
       render["performed"] = true;
-      render["status"] = statusName(r.status);
-      render["sourceGuardIntact"] = r.sourceGuardIntact;
-      render["outputGuardIntact"] = r.outputGuardIntact;
-      render["imagesFetched"] = r.imagesFetched;
-      render["imagesReleased"] = r.imagesReleased;
-      if (r.status != kOfxStatOK) failures.push_back("render failed: " + statusName(r.status));
-      if (!r.sourceGuardIntact || !r.outputGuardIntact)
-        failures.push_back("the plug-in wrote past the end of an image");
-      if (r.imagesReleased != r.imagesFetched)
-        failures.push_back("the plug-in did not release every image");
-      if (r.status == kOfxStatOK) result.pixels = flipRows(r.output, w, h);
+      try {
+        const RenderResult r = inst->render(req);
+        render["status"] = statusName(r.status);
+        render["sourceGuardIntact"] = r.sourceGuardIntact;
+        render["outputGuardIntact"] = r.outputGuardIntact;
+        render["imagesFetched"] = r.imagesFetched;
+        render["imagesReleased"] = r.imagesReleased;
+        const bool guarded = r.sourceGuardIntact && r.outputGuardIntact;
+        if (r.status != kOfxStatOK) failures.push_back("render failed: " + statusName(r.status));
+        if (!guarded) failures.push_back("the plug-in wrote past the end of an image");
+        if (r.imagesReleased != r.imagesFetched)
+          failures.push_back("the plug-in did not release every image");
+        // A frame from a render that failed or wrote outside its image is
+        // not trusted with the output file.
+        if (r.status == kOfxStatOK && guarded) result.pixels = flipRows(r.output, w, h);
+      } catch (const std::exception& e) {
+        // The host could not run the render (device memory, for one).
+        render["status"] = nullptr;
+        failures.push_back(std::string("render failed: ") + e.what());
+      }
     }
+    bool written = false;
     if (!result.pixels.empty()) {
       try {
         writeImage(o.out, result);
+        written = true;
       } catch (const std::exception& e) {
         failures.push_back(e.what());
       }
     }
+    render["written"] = written;
   }
   j["render"] = render;
   j["messages"] = messagesJson(host.messages());
@@ -329,9 +446,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   j["parameters"] = params;
   if (!failures.empty()) j["errors"] = failures;
 
-  out << j.dump(2) << "\n";
+  sink.write(j);
   for (const auto& f : failures) err << "ofx-host: " << f << "\n";
-  return failures.empty() ? 0 : 1;
+  return failures.empty() ? 0 : kExitFailed;
 }
 
 }  // namespace
@@ -346,10 +463,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return o.command == "describe" ? describe(o, out, err) : run(o, out, err);
   } catch (const UsageError& e) {
     err << "ofx-host: " << e.what() << "\n" << kUsage;
-    return 2;
+    return kExitUsage;
   } catch (const std::exception& e) {
     err << "ofx-host: " << e.what() << "\n";
-    return 2;
+    return kExitUsage;
   }
 }
 

@@ -712,14 +712,31 @@ void setClipState(Clip& clip, const ImageSpec& spec) {
                          spec.present ? spec.components : kOfxImageComponentNone);
 }
 
-void addGpuArguments(PropertySet& in, const Host& host, const RenderRequest& req) {
+bool hostSupports(HostFlag flag) {
+  return flag == HostFlag::True || flag == HostFlag::Needed;
+}
+
+bool pluginSupports(const PropertySet& effect, const char* name) {
+  const std::string v = effect.getString(name);
+  return v == "true" || v == "needed";
+}
+
+// CUDA rendering is offered only when host and plug-in both declare it, and
+// a stream only when both declare streams too; a plug-in that declares
+// neither gets neither property.
+void addGpuArguments(PropertySet& in, const Host& host, const PropertySet& effect,
+                     const RenderRequest& req) {
   in.setInt(kOfxImageEffectPropOpenCLEnabled, 0);
-  in.setInt(kOfxImageEffectPropCudaEnabled, req.cudaEnabled ? 1 : 0);
   in.setInt(kOfxImageEffectPropMetalEnabled, 0);
   in.setPointer(kOfxImageEffectPropOpenCLCommandQueue, nullptr);
   in.setPointer(kOfxImageEffectPropMetalCommandQueue, nullptr);
-  const HostFlag stream = host.options().cudaStreamSupported;
-  if (stream == HostFlag::True || stream == HostFlag::Needed)
+  const HostOptions& o = host.options();
+  if (!hostSupports(o.cudaRenderSupported) ||
+      !pluginSupports(effect, kOfxImageEffectPropCudaRenderSupported))
+    return;
+  in.setInt(kOfxImageEffectPropCudaEnabled, req.cudaEnabled ? 1 : 0);
+  if (req.cudaEnabled && hostSupports(o.cudaStreamSupported) &&
+      pluginSupports(effect, kOfxImageEffectPropCudaStreamSupported))
     in.setPointer(kOfxImageEffectPropCudaStream, req.cudaStream);
 }
 
@@ -802,7 +819,7 @@ RenderResult Instance::render(const RenderRequest& req) {
   seq.setDoubles(kOfxImageEffectPropRenderScale, {req.renderScaleX, req.renderScaleY});
   seq.setInt(kOfxImageEffectPropSequentialRenderStatus, 0);
   seq.setInt(kOfxImageEffectPropInteractiveRenderStatus, 0);
-  addGpuArguments(seq, plugin_.host(), req);
+  addGpuArguments(seq, plugin_.host(), effect_->props(), req);
 
   PropertySet in("render arguments");
   in.setDouble(kOfxPropTime, req.time);
@@ -812,7 +829,7 @@ RenderResult Instance::render(const RenderRequest& req) {
   in.setInt(kOfxImageEffectPropSequentialRenderStatus, 0);
   in.setInt(kOfxImageEffectPropInteractiveRenderStatus, 0);
   in.setInt(kOfxImageEffectPropRenderQualityDraft, 0);
-  addGpuArguments(in, plugin_.host(), req);
+  addGpuArguments(in, plugin_.host(), effect_->props(), req);
 
   operation([&] {
     CallScope scope(action);

@@ -127,6 +127,8 @@ struct RenderRequest {
   // (row 0 is bounds.y1); width*height*4 values, or none for black.
   std::vector<float> source;
   ImageSpec sourceImage, outputImage;
+  // CUDA rendering and the stream are offered only to a plug-in that
+  // declares them, and only when the host options do too.
   bool cudaEnabled = true;
   double renderScaleX = 1.0, renderScaleY = 1.0;
   void* cudaStream = cudaStreamSentinel();

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <new>
+
 #ifndef PV_NVML_LIBRARY
 #define PV_NVML_LIBRARY "libnvidia-ml.so.1"
 #endif
@@ -60,7 +62,11 @@ nvmlReturn_t Library::nvmlShutdown() const {
 }
 
 const Library& library() {
-  static const Library* process = new Library(PV_NVML_LIBRARY);  // kept open for the process
+  // Kept open for the process (NVML may stay initialised), so never
+  // destroyed; built in the module's own storage rather than on the heap,
+  // so that unloading the plug-in leaves no allocation behind.
+  alignas(Library) static unsigned char storage[sizeof(Library)];
+  static const Library* process = new (storage) Library(PV_NVML_LIBRARY);
   return *process;
 }
 

@@ -86,6 +86,7 @@ OfxStatus describe(OfxImageEffectHandle effect) {
                        kOfxImageEffectContextGeneral);
   gProp->propSetString(props, kOfxImageEffectPropSupportedPixelDepths, 0, kOfxBitDepthFloat);
   gProp->propSetInt(props, kOfxImageEffectPropSupportsTiles, 0, 0);
+  gProp->propSetString(props, kOfxImageEffectPropCudaStreamSupported, 0, "true");
   return gProp->propSetString(props, kOfxImageEffectPropCudaRenderSupported, 0, "true");
 }
 

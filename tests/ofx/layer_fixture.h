@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "mini_host.h"
 #include "test_plugin.h"
 
@@ -24,6 +28,9 @@ class Layer : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Instances the test left alive are destroyed as a host does before it
+    // unloads, so that the layer frees them.
+    while (!alive.empty()) EXPECT_EQ(act(kOfxActionDestroyInstance, alive.back()), kOfxStatOK);
     if (loaded) {
       EXPECT_EQ(act(kOfxActionUnload), kOfxStatOK);
     }
@@ -31,9 +38,16 @@ class Layer : public ::testing::Test {
 
   OfxStatus act(const char* action, const void* handle = nullptr, mini::PropSet* in = nullptr,
                 mini::PropSet* out = nullptr) {
-    return plugin->mainEntry(action, handle, in ? in->handle() : nullptr,
-                             out ? out->handle() : nullptr);
+    const OfxStatus st = plugin->mainEntry(action, handle, in ? in->handle() : nullptr,
+                                           out ? out->handle() : nullptr);
+    const std::string a = action;
+    if (a == kOfxActionCreateInstance && st == kOfxStatOK) alive.push_back(handle);
+    if (a == kOfxActionDestroyInstance && st == kOfxStatOK)
+      alive.erase(std::remove(alive.begin(), alive.end(), handle), alive.end());
+    return st;
   }
+
+  std::vector<const void*> alive;  // instances created and not yet destroyed
 
   void load() {
     ASSERT_EQ(act(kOfxActionLoad), kOfxStatOK);

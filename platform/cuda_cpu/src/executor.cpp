@@ -101,7 +101,8 @@ class StackPool {
 
 struct PooledStack {
   StackPool* pool;
-  ctx::stack_context allocate() { return pool->take(); }
+  ctx::stack_context* taken;  // where the fiber keeps its stack's bounds
+  ctx::stack_context allocate() { return *taken = pool->take(); }
   void deallocate(ctx::stack_context& s) noexcept { pool->give(s); }
 };
 
@@ -115,6 +116,7 @@ struct SimThread {
   const KernelThunks* task = nullptr;
   ctx::fiber fiber;                 // suspended: idle, or waiting at a barrier
   ctx::fiber* scheduler = nullptr;  // lives in the fiber's own frame
+  ctx::stack_context stack{};       // the fiber's stack
   bool finished = false;
   bool atBarrier = false;
   std::exception_ptr error;
@@ -141,6 +143,22 @@ struct Job {
   std::string failure;
 };
 
+// Frames that an exception unwinds keep their AddressSanitizer redzone marks
+// when they lie on a fiber's stack, which the sanitizer does not know of and
+// so cannot clean; the next frames there (or the sanitizer's own handling
+// of the next throw) would trip over them. Called on the fiber by the frame
+// that caught the exception: everything below it is dead.
+void clearUnwoundFrames(const ctx::stack_context& stack) {
+#if defined(__SANITIZE_ADDRESS__)
+  char* bottom = static_cast<char*>(stack.sp) - stack.size;
+  char* here = static_cast<char*>(__builtin_frame_address(0));
+  if (here > bottom && here <= static_cast<char*>(stack.sp))
+    PV_ASAN_UNPOISON(bottom, static_cast<size_t>(here - bottom));
+#else
+  (void)stack;
+#endif
+}
+
 // Runs the thread's task from the start, in its fiber.
 void startThread(SimThread& t, StackPool& stacks, const KernelThunks& task, uint3 index) {
   t.index = index;
@@ -149,21 +167,24 @@ void startThread(SimThread& t, StackPool& stacks, const KernelThunks& task, uint
   t.atBarrier = false;
   t.error = nullptr;
   if (!t.fiber) {
-    t.fiber = ctx::fiber(std::allocator_arg, PooledStack{&stacks}, [&t](ctx::fiber&& scheduler) {
-      t.scheduler = &scheduler;
-      for (;;) {
-        try {
-          t.task->runThread(t.task->context);
-        } catch (const ctx::detail::forced_unwind&) {
-          throw;
-        } catch (...) {
-          t.error = std::current_exception();
-        }
-        t.finished = true;
-        scheduler = std::move(scheduler).resume();  // idle until the next task
-      }
-      return std::move(scheduler);
-    });
+    t.fiber = ctx::fiber(std::allocator_arg, PooledStack{&stacks, &t.stack},
+                         [&t](ctx::fiber&& scheduler) {
+                           t.scheduler = &scheduler;
+                           for (;;) {
+                             try {
+                               t.task->runThread(t.task->context);
+                             } catch (const ctx::detail::forced_unwind&) {
+                               clearUnwoundFrames(t.stack);
+                               throw;
+                             } catch (...) {
+                               clearUnwoundFrames(t.stack);
+                               t.error = std::current_exception();
+                             }
+                             t.finished = true;
+                             scheduler = std::move(scheduler).resume();  // idle until the next task
+                           }
+                           return std::move(scheduler);
+                         });
   }
 }
 
