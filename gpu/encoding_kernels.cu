@@ -71,7 +71,7 @@ void launchPixels(const Kernel<Fn>& k, const RenderSettings& s, A... arguments) 
 
 }  // namespace
 
-bool isSceneLinear(int colourSpace) {
+bool hasSceneLinearKernels(int colourSpace) {
   return sceneLinearKernels(colourSpace) != nullptr;
 }
 

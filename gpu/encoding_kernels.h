@@ -9,9 +9,10 @@
 
 namespace pv {
 
-// Linear Rec.709/sRGB (0), ACES AP0 linear (4), ACEScg (5), Rec.2020/2100
+// Whether the encoding has kernels of its own: the scene-linear ones,
+// Linear Rec.709/sRGB (0), ACES AP0 linear (4), ACEScg (5) and Rec.2020/2100
 // linear (30).
-bool isSceneLinear(int colourSpace);
+bool hasSceneLinearKernels(int colourSpace);
 
 // RGB of `src` -> normalized Lab in place, 0 into channel 0 of `dst`. With
 // `compress` (scene-linear encodings only) the luminance is compressed first.

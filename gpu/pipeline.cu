@@ -31,7 +31,7 @@ struct Switches {
         // The negative's clip belongs to a camera stock; without one it has
         // nothing to act on.
         negativeSoftClip(s.negSoftClipOn && s.cameraStockIndex != 0),
-        hdr(s.hdrCompOn && isSceneLinear(s.colourSpace)) {}
+        hdr(s.hdrCompOn && hasSceneLinearKernels(s.colourSpace)) {}
 };
 
 // The largest frame the kernels can address: their pixel index is a 32-bit
