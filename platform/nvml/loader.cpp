@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <new>
-
 #ifndef PV_NVML_LIBRARY
 #define PV_NVML_LIBRARY "libnvidia-ml.so.1"
 #endif
@@ -62,12 +60,12 @@ nvmlReturn_t Library::nvmlShutdown() const {
 }
 
 const Library& library() {
-  // Kept open for the process (NVML may stay initialised), so never
-  // destroyed; built in the module's own storage rather than on the heap,
-  // so that unloading the plug-in leaves no allocation behind.
-  alignas(Library) static unsigned char storage[sizeof(Library)];
-  static const Library* process = new (storage) Library(PV_NVML_LIBRARY);
-  return *process;
+  // Opened on first use and closed when the module that holds this loader
+  // is unloaded, so a host that loads and unloads the plug-in repeatedly
+  // keeps no NVML handle behind. Every caller shuts NVML down after a
+  // successful initialisation, so nothing is left initialised at unload.
+  static const Library process(PV_NVML_LIBRARY);
+  return process;
 }
 
 }  // namespace pv::nvml

@@ -39,7 +39,8 @@ class Library {
   nvmlShutdown_t* shutdown_ = nullptr;
 };
 
-// The process's NVML, opened on first use and kept open.
+// The process's NVML, opened on first use and closed when the module that
+// holds the loader is unloaded.
 const Library& library();
 
 // NVML's calls, through library().
