@@ -28,14 +28,29 @@ struct UserEdit {
   const char* name;
   double value;
 };
-const UserEdit kActingEdits[] = {
-    {"InputGamut", 27},        {"CameraStock", 14},       {"VellDminRGB", 0.1},
-    {"VellDminRed", 0.6},      {"VellDminGreen", 0.6},    {"VellDminBlue", 0.6},
-    {"VellDmaxRGB", 0.2},      {"VellDmaxRed", 0.7},      {"VellDmaxGreen", 0.7},
-    {"VellDmaxBlue", 0.7},     {"PrintDisplayBypass", 1}, {"PrintProfile", 3},
-    {"PrintDminRGB", 0.3},     {"PrintDminRed", 0.1},     {"PrintDminGreen", 0.1},
-    {"PrintDminBlue", 0.1},    {"PrintLightsRGB", 0.4},   {"PrintLightsRed", 0.8},
-    {"PrintLightsGreen", 0.8}, {"PrintLightsBlue", 0.8},  {"ClearVell", 0}};
+const UserEdit kActingEdits[] = {{"InputGamut", 27},
+                                 {"CameraStock", 14},
+                                 {"VellDminRGB", 0.1},
+                                 {"VellDminRed", 0.6},
+                                 {"VellDminGreen", 0.6},
+                                 {"VellDminBlue", 0.6},
+                                 {"VellDmaxRGB", 0.2},
+                                 {"VellDmaxRed", 0.7},
+                                 {"VellDmaxGreen", 0.7},
+                                 {"VellDmaxBlue", 0.7},
+                                 {"PrintDisplayBypass", 1},
+                                 {"PrintProfile", 3},
+                                 {"PrintDminRGB", 0.3},
+                                 {"PrintDminRed", 0.1},
+                                 {"PrintDminGreen", 0.1},
+                                 {"PrintDminBlue", 0.1},
+                                 {"PrintLightsRGB", 0.4},
+                                 {"PrintLightsRed", 0.8},
+                                 {"PrintLightsGreen", 0.8},
+                                 {"PrintLightsBlue", 0.8},
+                                 {"ClearVell", 0},
+                                 {"About", 0},
+                                 {"CudaInfo", 0}};
 
 bool isButton(ofxhost::Instance& inst, const std::string& name) {
   return inst.paramType(name) == kOfxParamTypePushButton;
@@ -46,13 +61,15 @@ TEST(BundleDispatch, UserEditsOfPanelParametersAct) {
   for (const UserEdit& edit : kActingEdits) {
     auto inst = loaded.create(kBusyProject);
     const pvtest::Snapshot before = pvtest::snapshot(*inst);
+    const std::size_t messages = loaded.host->messages().size();
     inst->clearChanges();
     const OfxStatus st = isButton(*inst, edit.name) ? inst->press(edit.name)
                                                     : inst->userEdit(edit.name, number(edit.value));
     EXPECT_EQ(st, kOfxStatOK) << edit.name;
     std::vector<std::string> changed = pvtest::differences(before, pvtest::snapshot(*inst));
     changed.erase(std::remove(changed.begin(), changed.end(), edit.name), changed.end());
-    EXPECT_FALSE(changed.empty() && pvtest::pluginWrites(*inst).empty())
+    EXPECT_FALSE(changed.empty() && pvtest::pluginWrites(*inst).empty() &&
+                 loaded.host->messages().size() == messages)
         << "nothing happened after a user edit of " << edit.name;
   }
 }
