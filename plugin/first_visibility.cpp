@@ -1,5 +1,6 @@
 #include "plugin/first_visibility.h"
 
+#include "plugin/panel/control_groups.h"
 #include "plugin/render_settings_fill.h"
 
 namespace pv {
@@ -17,12 +18,10 @@ std::vector<const char*> controlsToShow(int cameraStock, bool printStage, int pr
   if (printStage) {
     show.push_back("PrintProfile");
     if (printProfile != 0) {
-      show.insert(show.end(),
-                  {"PrintCast", "PrintTintGtoM", "PrintTintRtoC", "PrintSaturation", "PrintBlend"});
+      show.insert(show.end(), kPrintLookControls.begin(), kPrintLookControls.end());
     }
-    show.insert(show.end(), {"PrintDminRGB", "PrintDminRed", "PrintDminGreen", "PrintDminBlue",
-                             "PrintLightsRGB", "PrintLightsRed", "PrintLightsGreen",
-                             "PrintLightsBlue", "DisplayGamutOutputIntent"});
+    show.insert(show.end(), kPrintDensityControls.begin(), kPrintDensityControls.end());
+    show.push_back("DisplayGamutOutputIntent");
   }
   return show;
 }
