@@ -95,6 +95,15 @@ CUDA_CPU_API void failLaunch(int k);
 // and device sums behave as usual. Off after reset().
 CUDA_CPU_API void setRecordOnly(bool on);
 
+// The k-th cudaMemcpy/cudaMemcpyAsync from now fails with
+// cudaErrorIllegalAddress and copies nothing (k >= 1; 0 cancels).
+CUDA_CPU_API void failCopy(int k);
+
+// The k-th cudaStreamSynchronize/cudaDeviceSynchronize from now reports
+// cudaErrorLaunchFailure, as a wait does when queued work failed on the
+// device (k >= 1; 0 cancels).
+CUDA_CPU_API void failWait(int k);
+
 enum class SumFailure { None, SystemError, BadAlloc };
 // The k-th device sum from now throws (k >= 1; 0 or SumFailure::None cancels).
 CUDA_CPU_API void failDeviceSum(int k, SumFailure failure = SumFailure::SystemError);

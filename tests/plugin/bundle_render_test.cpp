@@ -338,3 +338,86 @@ TEST(BundleRender, GpuFailuresReachTheHostAsStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the plug-in's own work starts in a render: the host first
+// allocates and uploads its two images, so the plug-in's first copy and
+// first allocation come after the host's.
+struct FirstOwnCalls {
+  int copy = 0, allocation = 0;
+};
+FirstOwnCalls firstOwnCalls(ofxhost::Instance& i) {
+  cuda_cpu::control::reset();
+  cuda_cpu::control::startRecording();
+  i.render(frame());
+  cuda_cpu::control::stopRecording();
+  const auto log = cuda_cpu::control::recording();
+  int copies = 0, lastUpload = -1;
+  FirstOwnCalls first;
+  for (size_t e = 0; e < log.size(); ++e) {
+    if (log[e].kind != cuda_cpu::control::Event::Memcpy) continue;
+    ++copies;
+    if (log[e].copyKind == cudaMemcpyHostToDevice) lastUpload = int(e);
+    if (log[e].copyKind == cudaMemcpyDeviceToDevice && first.copy == 0) first.copy = copies;
+  }
+  for (int e = 0; e <= lastUpload; ++e)
+    first.allocation += log[e].kind == cuda_cpu::control::Event::Malloc;
+  ++first.allocation;
+  cuda_cpu::control::reset();
+  return first;
+}
+
+// Every way the render entry can fail, on the pass-through path and on the
+// pipeline's: the exact status, the images handed back, the host's guard
+// bytes intact, the device memory of the render freed, never a success.
+TEST(BundleRender, RenderEntryFailuresTable) {
+  using Params = std::map<std::string, double>;
+  const Params passThrough = {};
+  const Params pipeline = {{"Exposure", 0.5}};
+  struct Case {
+    const char* what;
+    Params params;
+    void (*script)(const FirstOwnCalls&);
+    void (*change)(ofxhost::RenderRequest&);
+    OfxStatus status;
+  };
+  const auto none = [](ofxhost::RenderRequest&) {};
+  const auto quiet = [](const FirstOwnCalls&) {};
+  const auto failCopy = [](const FirstOwnCalls& f) { cuda_cpu::control::failCopy(f.copy); };
+  const auto failWait = [](const FirstOwnCalls&) { cuda_cpu::control::failWait(1); };
+  const Case cases[] = {
+      {"pass-through copy fails", passThrough, failCopy, none, kOfxStatFailed},
+      {"pass-through wait fails", passThrough, failWait, none, kOfxStatFailed},
+      {"pipeline copy fails", pipeline, failCopy, none, kOfxStatFailed},
+      {"pipeline launch rejected", pipeline,
+       [](const FirstOwnCalls&) { cuda_cpu::control::failLaunch(1); }, none, kOfxStatFailed},
+      {"pipeline wait fails", pipeline, failWait, none, kOfxStatFailed},
+      {"pipeline out of memory", pipeline,
+       [](const FirstOwnCalls& f) { cuda_cpu::control::failAllocation(f.allocation); }, none,
+       kOfxStatErrMemory},
+      {"no source image", pipeline, quiet,
+       [](ofxhost::RenderRequest& r) { r.sourceImage.present = false; }, kOfxStatFailed},
+      // An output clip that is not connected has no float RGBA to offer.
+      {"no output image", pipeline, quiet,
+       [](ofxhost::RenderRequest& r) { r.outputImage.present = false; }, kOfxStatErrUnsupported},
+  };
+  for (const Case& c : cases) {
+    LoadedPlugin p;
+    auto i = p.create(c.params);
+    const FirstOwnCalls first = firstOwnCalls(*i);
+    ASSERT_GT(first.copy, 0) << c.what;
+    const size_t live = cuda_cpu::control::liveAllocations();
+    ofxhost::RenderRequest r = frame();
+    c.change(r);
+    c.script(first);
+    const ofxhost::RenderResult result = i->render(r);
+    cuda_cpu::control::reset();
+    EXPECT_EQ(ofxhost::statusName(result.status), ofxhost::statusName(c.status)) << c.what;
+    EXPECT_EQ(result.imagesFetched, result.imagesReleased) << c.what;
+    EXPECT_TRUE(result.sourceGuardIntact && result.outputGuardIntact) << c.what;
+    EXPECT_EQ(cuda_cpu::control::liveAllocations(), live) << c.what;
+  }
+}
+
+}  // namespace

@@ -153,6 +153,8 @@ void resetPlatform(Platform& p) {
   p.runtimeVersion = 12080;
   p.allocationsUntilFailure = 0;
   p.launchesUntilFailure = 0;
+  p.copiesUntilFailure = 0;
+  p.waitsUntilFailure = 0;
   p.sumsUntilFailure = 0;
   p.sumFailure = control::SumFailure::None;
 }
@@ -437,6 +439,18 @@ void failLaunch(int k) {
   Platform& p = platform();
   std::lock_guard lock(p.mutex);
   p.launchesUntilFailure = k > 0 ? k : 0;
+}
+
+void failCopy(int k) {
+  Platform& p = platform();
+  std::lock_guard lock(p.mutex);
+  p.copiesUntilFailure = k > 0 ? k : 0;
+}
+
+void failWait(int k) {
+  Platform& p = platform();
+  std::lock_guard lock(p.mutex);
+  p.waitsUntilFailure = k > 0 ? k : 0;
 }
 
 void failDeviceSum(int k, SumFailure failure) {

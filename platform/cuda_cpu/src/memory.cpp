@@ -171,8 +171,19 @@ cudaError_t cudaMemsetAsync(void* devPtr, int value, size_t count, cudaStream_t 
   return cudaMemset(devPtr, value, count);
 }
 
+namespace {
+// Counts down a scripted failure; true when this call is the one to fail.
+bool scriptedFailure(long Platform::*counter) {
+  Platform& p = platform();
+  std::lock_guard lock(p.mutex);
+  return p.*counter > 0 && --(p.*counter) == 0;
+}
+}  // namespace
+
 cudaError_t cudaMemcpy(void* dst, const void* src, size_t count, cudaMemcpyKind kind) {
-  const cudaError_t result = checkedCopy(dst, src, count, kind);
+  const cudaError_t result = scriptedFailure(&Platform::copiesUntilFailure)
+                                 ? cudaErrorIllegalAddress
+                                 : checkedCopy(dst, src, count, kind);
   recordCall(control::Event::Memcpy, dst, count, result != cudaSuccess, src, kind);
   return setError(result);
 }
@@ -221,11 +232,15 @@ cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const vo
   return cudaSuccess;
 }
 
+// Every launch and copy has already finished; a wait can only report a
+// scripted failure of the queued work.
 cudaError_t cudaDeviceSynchronize() {
-  return cudaSuccess;
-}  // every launch and copy has already finished
+  return scriptedFailure(&Platform::waitsUntilFailure) ? setError(cudaErrorLaunchFailure)
+                                                        : cudaSuccess;
+}
 cudaError_t cudaStreamSynchronize(cudaStream_t stream) {
-  return stream != nullptr ? setError(cudaErrorInvalidResourceHandle) : cudaSuccess;
+  if (stream != nullptr) return setError(cudaErrorInvalidResourceHandle);
+  return cudaDeviceSynchronize();
 }
 
 namespace cuda_cpu::control {

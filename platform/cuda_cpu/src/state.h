@@ -18,6 +18,8 @@ struct Platform {
   int runtimeVersion = 12080;
   long allocationsUntilFailure = 0;  // 0: none scripted
   long launchesUntilFailure = 0;     // 0: none scripted
+  long copiesUntilFailure = 0;       // 0: none scripted
+  long waitsUntilFailure = 0;        // 0: none scripted
   long sumsUntilFailure = 0;
   control::SumFailure sumFailure = control::SumFailure::None;
 };
