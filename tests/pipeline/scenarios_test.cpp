@@ -173,8 +173,9 @@ TEST_F(PipelineScenario, LaunchSequences) {
 // thread per column for the recursive blur, tiles of the plane and of its
 // transpose for u_d_l_r.
 TEST_F(PipelineScenario, LaunchShapes) {
+  // The film stage is off: its kernels have shapes of their own.
   pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, 11);
-  all(exposure, halation, softClip, detail, camera, print)(s);
+  all(exposure, halation, softClip, detail)(s);
   s.bassPitch = 0.5f;
   const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
   ASSERT_FALSE(r.threw) << r.error;
@@ -205,7 +206,8 @@ TEST_F(PipelineScenario, LaunchShapes) {
   }
   EXPECT_EQ(columnPasses, 2 * (12 + 6));  // 12 halation blurs, 6 detail levels
   EXPECT_EQ(rows, 6 + 6 + 1);             // six sharpens, six copies, the accumulate
-  EXPECT_GE(pixels, 11);
+  // Exposure, the halation stage's six, the soft clip, to Lab and back.
+  EXPECT_EQ(pixels, 1 + 6 + 1 + 2);
 }
 
 // The values the kernels receive, from distinct settings, so that a field
