@@ -196,9 +196,6 @@ TEST_F(PipelineScenario, LaunchShapes) {
     } else if (e.name == "pitch_sharp" || e.name == "CopyY" || e.name == "pitch_accumulate") {
       EXPECT_EQ(shape(e), "1,17,1/1024,1,1") << e.name;
       ++rows;
-    } else if (e.name == "developer_to_layer") {
-      // The developer grid: (N + 1023) / N blocks of 1024 for N = 561.
-      EXPECT_EQ(shape(e), "2,1,1/1024,1,1");
     } else {
       EXPECT_EQ(shape(e), "2,1,1/32,32,1") << e.name;
       ++pixels;
