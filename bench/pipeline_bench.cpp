@@ -120,6 +120,25 @@ void everything(pv::RenderSettings& s) {
   s.printProfileIndex = 1;
 }
 
+// The film stage alone at its heaviest: a camera stock developed with both
+// developer diffusions, then a print stock.
+void filmLab(pv::RenderSettings& s) {
+  s.cameraStockIndex = 2;
+  s.silverRed = s.silverGreen = s.silverBlue = 1.0f;
+  s.pullPush = 100.0f;
+  s.develop = 1.0f;
+  s.agitate = 3;
+  s.replenish = 0.8f;
+  s.spectrumBand = 0.5f;
+  s.diffuseLoMidOn = true;
+  s.diffuseLoMid = 0.5f;
+  s.diffuseMidHiOn = true;
+  s.diffuseMidHi = 0.3f;
+  s.pixelCountScale = float(s.height) * (0.00041666668f * float(s.width));
+  s.printDisplayBypass = false;
+  s.printProfileIndex = 1;
+}
+
 struct Case {
   const char* name;
   std::function<void(pv::RenderSettings&)> set;
@@ -210,6 +229,7 @@ int main(int argc, char** argv) {
   const Case cases[] = {{"exposure only", exposure},
                         {"detail pass", detail},
                         {"halation", halation},
+                        {"film lab", filmLab},
                         {"everything", everything}};
 
   std::printf("%-10s %-14s %8s %6s %14s %16s %8s %10s\n", "frame", "look", "launches", "sums",
