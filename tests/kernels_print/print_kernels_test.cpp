@@ -1,0 +1,232 @@
+// The print and display-only kernels on small images: worked values, the
+// switches that decide what runs, the blend, and what they write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "print_fixture.h"
+
+namespace {
+
+using pvtest::printSettings;
+using pvtest::runPrint;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// One RGBA pixel per colour, alpha distinct per pixel.
+std::vector<float> pixels(const std::vector<std::array<float, 3>>& colours) {
+  std::vector<float> image;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    image.insert(image.end(), {colours[i][0], colours[i][1], colours[i][2], 0.1f + 0.05f * i});
+  }
+  return image;
+}
+
+// The print's display curve and the mapping between black and white.
+double onDisplay(double x, double black, double white, double scale, double exponent) {
+  const double y = x > 0 ? std::pow(std::pow(x, 1 / 2.2) * scale, exponent) : 0.0;
+  return std::min(1.0, std::max(0.0, black + (white - black) * y / (1 + y)));
+}
+
+// A neutral 1 through the bleach-off print with the curves and gamma off:
+// the appearance model gives 0.47918 in every channel (a neutral), which is
+// the D65 white in XYZ; stocks up to 5 adapt it from D55 to D65, bluish
+// (0.897, 1.012, 1.210) in Rec.709, and the D55 stocks keep it neutral.
+TEST(PrintKernel, EachStockAdaptsOrNotAsItsWhitePointSays) {
+  const double bluish[3] = {0.897, 1.012, 1.210};
+  for (int stock = 1; stock <= 9; ++stock) {
+    const pv::RenderSettings s = printSettings(stock, false);
+    const auto out = runPrint(s, pixels({{1, 1, 1}}), 1, 1).dst;
+    const double black[3] = {s.printDminRed, s.printDminGreen, s.printDminBlue};
+    const double white[3] = {s.printLightsRed, s.printLightsGreen, s.printLightsBlue};
+    for (int c = 0; c < 3; ++c) {
+      const double linear = 0.47918 * (stock <= 5 ? bluish[c] : 1.0);
+      EXPECT_NEAR(out[c], onDisplay(linear, black[c], white[c], 1.4084507, 2.0), 1e-3)
+          << "stock " << stock << " channel " << c;
+    }
+  }
+}
+
+// The same for the bleach: stock 5 renders cooler than stock 6.
+TEST(PrintKernel, BleachStockFiveRendersCoolerThanSix) {
+  pv::RenderSettings s5 = printSettings(5, true), s6 = printSettings(6, true);
+  for (pv::RenderSettings* s : {&s5, &s6}) {
+    s->printDminRed = s->printDminGreen = s->printDminBlue = 0.02f;
+    s->printLightsRed = s->printLightsGreen = s->printLightsBlue = 0.95f;
+  }
+  const auto image = pixels({{0.18f, 0.18f, 0.18f}, {0.6f, 0.3f, 0.2f}});
+  const auto five = runPrint(s5, image, 2, 1).dst, six = runPrint(s6, image, 2, 1).dst;
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_GT(five[4 * p + 2] - five[4 * p], six[4 * p + 2] - six[4 * p] + 0.01) << "pixel " << p;
+  }
+}
+
+// Saturation exactly 1 skips the step; the float just below 1 runs it. The
+// 6e-8 pull towards the luminance shows on the dark channels of saturated
+// colours (above the bleach's floor for the bleach).
+TEST(PrintKernel, SaturationOneSkipsAndOneMinusAnUlpApplies) {
+  const auto image = pixels({{1.0f, 0.0f, 0.0f},
+                             {0.0f, 0.0f, 2.0f},
+                             {0.05f, 1.5f, 0.05f},
+                             {1.5f, 0.05f, 0.08f},
+                             {0.06f, 0.05f, 2.0f}});
+  for (bool bleach : {false, true}) {
+    pv::RenderSettings s = printSettings(2, bleach);
+    s.printBlend = 0.0f;
+    const auto ungraded = runPrint(s, image, 5, 1).dst;
+    s.printBlend = 1.0f;
+    EXPECT_TRUE(pvtest::sameBits(runPrint(s, image, 5, 1).dst, ungraded)) << bleach;
+    s.printSaturation = std::nextafter(1.0f, 0.0f);
+    EXPECT_FALSE(pvtest::sameBits(runPrint(s, image, 5, 1).dst, ungraded)) << bleach;
+  }
+}
+
+// Bleach off: every code returns to linear light through [0.0929, 1], with
+// or without the curves. A gamma scale of 4 lifts every code above 1, so any
+// bright enough input leaves as the top of the working space, 469.8.
+TEST(PrintKernel, BleachOffCurveReturnClampsWithCurvesOnOrOff) {
+  for (bool curves : {false, true}) {
+    pv::RenderSettings s = printSettings(6, false);
+    s.printCurvesOn = curves;  // the identity curve: every curve value 0
+    s.printGammaRedOn = s.printGammaGreenOn = s.printGammaBlueOn = true;
+    s.printGammaScaleRed = s.printGammaScaleGreen = s.printGammaScaleBlue = 4.0f;
+    s.printFilmicSlopeR = 0.5f;  // a shallow curve, so 469.8 stays short of white
+    const auto out = runPrint(s, pixels({{1, 1, 1}, {3, 3, 3}}), 2, 1).dst;
+    const double black[3] = {0.02, 0.03, 0.04}, white[3] = {0.95, 0.9, 0.85};
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(out[c], onDisplay(469.8, black[c], white[c], 1.4084507, 0.5), 1e-4) << c;
+      EXPECT_EQ(out[4 + c], out[c]) << c;
+    }
+  }
+}
+
+// Bleach on without curves: the graded values reach the bleach as they are,
+// so a negative red lowers the luminance that colours green and blue. With
+// the (identity) curves the encode floors it at 0 first.
+TEST(PrintKernel, BleachOnWithoutCurvesReceivesNegativeValues) {
+  const auto image = pixels({{-0.5f, 0.3f, 0.3f}, {0.0f, 0.3f, 0.3f}});
+  pv::RenderSettings s = printSettings(6, true);
+  auto out = runPrint(s, image, 2, 1).dst;
+  EXPECT_GT(std::fabs(out[1] - out[5]), 1e-3);
+  EXPECT_GT(std::fabs(out[2] - out[6]), 1e-3);
+  s.printCurvesOn = true;
+  out = runPrint(s, image, 2, 1).dst;
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], out[4 + c], 1e-6) << c;
+}
+
+TEST(PrintKernel, NeutralGradeGivesTheSameImageForEveryBlend) {
+  const int w = 33, h = 17;
+  std::vector<float> image = pvtest::noise(std::size_t(w) * h * 4, 0.0f, 3.0f, 11);
+  for (bool bleach : {false, true}) {
+    pv::RenderSettings s = printSettings(3, bleach);
+    s.printCurvesOn = true;
+    s.printCurve.midtoneGreen = 0.2f;
+    const auto whole = runPrint(s, image, w, h).dst;
+    for (float blend : {0.0f, 0.3f, 0.75f}) {
+      s.printBlend = blend;
+      const auto mixed = runPrint(s, image, w, h).dst;
+      for (std::size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_NEAR(mixed[i], whole[i], 1e-6) << "bleach " << bleach << " blend " << blend;
+      }
+    }
+  }
+}
+
+// Blend 1 never reads the blend-back copy; blend 0 shows the ungraded
+// rendering alone, whatever the grade.
+TEST(PrintKernel, BlendOneNeverReadsTheCopyAndBlendZeroIgnoresTheGrade) {
+  const int w = 5, h = 3;
+  const std::vector<float> image = pvtest::noise(w * h * 4, 0.0f, 2.0f, 5);
+  const std::vector<float> nanCopy(image.size(), kNaN);
+  for (bool bleach : {false, true}) {
+    pv::RenderSettings s = printSettings(4, bleach);
+    const auto plain = runPrint(s, image, w, h).dst;
+    EXPECT_TRUE(pvtest::sameBits(runPrint(s, image, w, h, nanCopy).dst, plain)) << bleach;
+
+    s.printCastOn = true;
+    s.printCast = 35;
+    s.printTintGtoM = 0.3f;
+    s.printTintRtoC = -0.2f;
+    s.printSaturation = 1.4f;
+    EXPECT_FALSE(pvtest::sameBits(runPrint(s, image, w, h).dst, plain)) << bleach;
+    s.printBlend = 0.0f;
+    EXPECT_TRUE(pvtest::sameBits(runPrint(s, image, w, h).dst, plain)) << bleach;
+  }
+}
+
+// The display-only kernel: a neutral 1 is 0.4694 out of the appearance model,
+// y = 0.4694^0.571 = 0.6493, so black + 0.3937 (white - black); black stays
+// black, clamped to [0, 1].
+TEST(DisplayOnlyKernel, WorkedValues) {
+  pv::RenderSettings s = printSettings(0, false);
+  s.printDminRed = 0.05f, s.printDminGreen = -0.1f, s.printDminBlue = 0.15f;
+  s.printLightsRed = 0.9f, s.printLightsGreen = 0.8f, s.printLightsBlue = 1.6f;
+  const auto out = runPrint(s, pixels({{1, 1, 1}, {0, 0, 0}}), 2, 1).dst;
+  const double black[3] = {0.05, -0.1, 0.15}, white[3] = {0.9, 0.8, 1.6};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(out[c], black[c] + 0.3937 * (white[c] - black[c]), 2e-4) << c;
+    EXPECT_NEAR(out[4 + c], std::max(0.0, black[c]), 1e-6) << c;
+  }
+}
+
+// Every kernel: alpha passes through from io to dst, io keeps its alpha, and
+// the colour channels of io and dst are equal.
+TEST(PrintKernels, AlphaAndBothBuffers) {
+  const int w = 33, h = 17;
+  const std::vector<float> image = pvtest::noise(std::size_t(w) * h * 4, -0.2f, 5.0f, 3);
+  for (int profile : {0, 7}) {
+    for (bool bleach : {false, true}) {
+      pv::RenderSettings s = printSettings(profile, bleach);
+      s.printBlend = 0.6f;
+      const auto run = runPrint(s, image, w, h);
+      for (int p = 0; p < w * h; ++p) {
+        ASSERT_EQ(run.dst[4 * p + 3], image[4 * p + 3]) << profile << bleach << " pixel " << p;
+        ASSERT_EQ(run.io[4 * p + 3], image[4 * p + 3]) << profile << bleach << " pixel " << p;
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(run.io[4 * p + c], run.dst[4 * p + c]);
+      }
+    }
+  }
+}
+
+// Display-referred output in [0, 1] for any input.
+TEST(PrintKernels, HostileInputsGiveDisplayValues) {
+  const std::vector<std::array<float, 3>> hostile = {
+      {kNaN, 0.2f, 0.3f},   {kInf, kInf, kInf}, {-kInf, 0.5f, 1.0f}, {-3.0f, -1.0f, -0.5f},
+      {1e30f, 0.0f, 1e30f}, {kNaN, kNaN, kNaN}, {0.0f, 0.0f, 0.0f},  {469.8f, 1e-30f, kInf}};
+  const auto image = pixels(hostile);
+  std::vector<float> copy = image;
+  std::reverse(copy.begin(), copy.end());
+  for (int profile : {0, 1, 6}) {
+    for (bool bleach : {false, true}) {
+      for (bool graded : {false, true}) {
+        pv::RenderSettings s = printSettings(profile, bleach);
+        if (graded) {
+          s.printCurvesOn = true;
+          s.printCurve = {0.3f, 0.2f, -0.3f, 0.1f, 0.3f, -0.2f, 0.1f, 0.45f, 0.5f, -0.5f, 0.9f};
+          s.printGammaRedOn = s.printGammaBlueOn = true;
+          s.printGammaRed = 1.5f, s.printGammaBlue = 0.6f;
+          s.printGammaScaleRed = 1.8f, s.printGammaScaleBlue = 0.6f;
+          s.printSaturation = 2.0f;
+          s.printCastOn = true, s.printCast = 100, s.printTintGtoM = 0.6f;
+          s.printBlend = 0.4f;
+        }
+        const auto out = runPrint(s, image, int(hostile.size()), 1, copy).dst;
+        for (std::size_t p = 0; p < hostile.size(); ++p) {
+          for (int c = 0; c < 3; ++c) {
+            const float v = out[4 * p + c];
+            EXPECT_TRUE(v >= 0.0f && v <= 1.0f)
+                << "profile " << profile << " bleach " << bleach << " graded " << graded
+                << " pixel " << p << " channel " << c << ": " << v;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
