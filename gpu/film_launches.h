@@ -1,7 +1,8 @@
 // The launches of the film stage's last kernels: the camera negative, the
 // print and the display-only mapping. The film-stage driver calls these with
-// the pixel-grid shape; each chooses its kernel's variant and passes the
-// render's fields in the kernel's argument order.
+// the pixel-grid shape and checks the launch afterwards (checkLaunch); each
+// chooses its kernel's variant and passes the render's fields in the
+// kernel's argument order.
 #pragma once
 
 #include <cuda_runtime.h>

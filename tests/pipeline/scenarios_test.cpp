@@ -1,6 +1,7 @@
 // Which kernels the pipeline queues, on which buffers, in which order, for
 // one render's settings: asserted on projections of the stand-in's log.
 #include <functional>
+#include <map>
 
 #include "pipeline_fixture.h"
 
@@ -59,6 +60,8 @@ const Scenario kScenarios[] = {
      "highlights_shadows_Kernel_in_out(work,dst)/in"},
     {"no soft clip, exposure and halation", 11, all(exposure, halation), View::Stages,
      "copy(src>work) exposure_log_in_out(work,dst) halation(dst,work)"},
+    {"no stage on: the frame is copied", 11, [](pv::RenderSettings&) {}, View::Stages,
+     "copy(src>work) copy(work>dst)"},
     {"halation only: the output starts as the source", 11, halation, View::Stages,
      "copy(src>work) copy(work>dst) halation(work,dst)"},
     // Path 2: the film stage without the detail pass.
@@ -170,8 +173,9 @@ TEST_F(PipelineScenario, LaunchSequences) {
 // thread per column for the recursive blur, tiles of the plane and of its
 // transpose for u_d_l_r.
 TEST_F(PipelineScenario, LaunchShapes) {
+  // The film stage is off: its kernels have shapes of their own.
   pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, 11);
-  all(exposure, halation, softClip, detail, camera, print)(s);
+  all(exposure, halation, softClip, detail)(s);
   s.bassPitch = 0.5f;
   const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
   ASSERT_FALSE(r.threw) << r.error;
@@ -198,8 +202,57 @@ TEST_F(PipelineScenario, LaunchShapes) {
     }
   }
   EXPECT_EQ(columnPasses, 2 * (12 + 6));  // 12 halation blurs, 6 detail levels
-  EXPECT_EQ(rows, 6 + 6 + 1);  // six sharpens, six copies, the accumulate
-  EXPECT_GE(pixels, 11);
+  EXPECT_EQ(rows, 6 + 6 + 1);             // six sharpens, six copies, the accumulate
+  // Exposure, the halation stage's six, the soft clip, to Lab and back.
+  EXPECT_EQ(pixels, 1 + 6 + 1 + 2);
+}
+
+// The values the kernels receive, from distinct settings, so that a field
+// passed in the wrong place shows.
+TEST_F(PipelineScenario, SettingsReachTheKernelsInOrder) {
+  pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, 11);
+  all(exposure, halation, softClip, detail, camera, print)(s);
+  s.halationCyanRed = 0.9f;
+  s.halationMagentaGreen = 0.15f;
+  s.halationYellowBlue = 0.07f;
+  s.halationBlendR = 0.7f;
+  s.halationBlendG = 0.6f;
+  s.halationBlendB = 0.5f;
+  s.halationSaturation = 0.8f;
+  const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
+  ASSERT_FALSE(r.threw) << r.error;
+  std::map<std::string, std::vector<std::string>> seen;  // the last launch of each kernel
+  for (const auto& e : r.log) {
+    if (e.kind != pvtest::control::Event::Launch) continue;
+    std::vector<std::string> values;
+    for (const std::string& a : e.arguments)
+      if (a.rfind("0x", 0) != 0) values.push_back(a);
+    seen[e.name] = values;
+  }
+  using V = std::vector<std::string>;
+  // width, height, then the kernel's own values, as the runtime formats them.
+  EXPECT_EQ(seen["exposure_log"], (V{"33", "17", "0.5", "4"}));
+  EXPECT_EQ(seen["halation_init"], (V{"33", "17", "4", "11"}));
+  EXPECT_EQ(seen["halation_linear"],
+            (V{"33", "17", "0.899999976", "0.150000006", "0.0700000003", "0.699999988",
+               "0.600000024", "0.5", "0.800000012", "11", "4"}));
+  EXPECT_EQ(seen["ColorSpace_LAB"], (V{"33", "17", "4", "11"}));
+  EXPECT_EQ(seen["LAB_Colorspace"], (V{"33", "17", "4", "11"}));
+  // The last soft clip is the negative's: ceiling, compress, floor, expand.
+  EXPECT_EQ(seen["highlights_shadows_Kernel"],
+            (V{"33", "17", "4", "0.819999993", "0.400000006", "0.0299999993", "0.100000001"}));
+}
+
+TEST_F(PipelineScenario, InputSoftClipValuesInOrder) {
+  pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, 11);
+  softClip(s);
+  const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
+  ASSERT_EQ(r.log.size(), 4u);  // the copy's allocation, the copy, the clip, the free
+  const auto& clip = r.log[2];
+  ASSERT_EQ(clip.name, "highlights_shadows_Kernel_in_out");
+  const std::vector<std::string> values(clip.arguments.begin() + 2, clip.arguments.end());
+  EXPECT_EQ(values, (std::vector<std::string>{"33", "17", "4", "0.910000026", "0.300000012",
+                                              "0.0500000007", "0.200000003"}));
 }
 
 }  // namespace

@@ -421,3 +421,31 @@ TEST(BundleRender, RenderEntryFailuresTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The film lab waits for two device sums per development step; a sum that
+// fails on any step reaches the host as Thrust's exception mapped to a
+// status (its allocation failure kOfxStatErrMemory, a CUDA error
+// kOfxStatFailed), with the render's device memory freed.
+TEST(BundleRender, FailedDevelopmentSumsReachTheHostAsStatuses) {
+  LoadedPlugin p;
+  auto i = p.create({{"CameraStock", 3}});
+  for (int k : {1, 14, 26}) {
+    for (auto [failure, status] :
+         {std::pair{cuda_cpu::control::SumFailure::BadAlloc, kOfxStatErrMemory},
+          std::pair{cuda_cpu::control::SumFailure::SystemError, kOfxStatFailed}}) {
+      cuda_cpu::control::reset();
+      const size_t live = cuda_cpu::control::liveAllocations();
+      cuda_cpu::control::failDeviceSum(k, failure);
+      const ofxhost::RenderResult result = i->render(frame());
+      EXPECT_EQ(ofxhost::statusName(result.status), ofxhost::statusName(status)) << "sum " << k;
+      EXPECT_EQ(result.imagesFetched, result.imagesReleased) << "sum " << k;
+      EXPECT_EQ(cuda_cpu::control::liveAllocations(), live) << "sum " << k;
+    }
+  }
+  cuda_cpu::control::reset();
+  EXPECT_EQ(i->render(frame()).status, kOfxStatOK);
+}
+
+}  // namespace
