@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -53,14 +52,47 @@ std::string formatArgument(const T& value) {
   }
 }
 
+// The arguments of one launch, converted to the kernel's parameter types and
+// stored flat, one base per argument: a recursive std::tuple of the 300-odd
+// parameters of the film kernels takes g++ minutes and gigabytes to build.
+template <std::size_t I, class T>
+struct Argument {
+  T value;
+};
+
+// Copy-initialisation, so the conversions are those of a call.
+template <class T, class A>
+T convertArgument(A&& argument) {
+  return std::forward<A>(argument);
+}
+
+template <class Indices, class... P>
+struct Arguments;
+
+template <std::size_t... I, class... P>
+struct Arguments<std::index_sequence<I...>, P...> : Argument<I, std::remove_cv_t<P>>... {
+  template <class... A>
+  explicit Arguments(A&&... arguments)
+      : Argument<I, std::remove_cv_t<P>>{
+            convertArgument<std::remove_cv_t<P>>(std::forward<A>(arguments))}... {}
+
+  void call(void (*kernel)(P...)) const {
+    kernel(static_cast<const Argument<I, std::remove_cv_t<P>>&>(*this).value...);
+  }
+
+  std::vector<std::string> format() const {
+    return {formatArgument(static_cast<const Argument<I, std::remove_cv_t<P>>&>(*this).value)...};
+  }
+};
+
 template <class... P>
 struct Launch {
   void (*kernel)(P...);
-  std::tuple<std::remove_cv_t<P>...> arguments;
+  Arguments<std::index_sequence_for<P...>, P...> arguments;
 
   static void runThread(const void* context) {
     const Launch& self = *static_cast<const Launch*>(context);
-    std::apply(self.kernel, self.arguments);
+    self.arguments.call(self.kernel);
   }
 
   static void runThreads(const void* context, unsigned first) {
@@ -72,15 +104,12 @@ struct Launch {
         for (unsigned x = 0; x < block.x; ++x, ++linear) {
           if (linear < first) continue;
           threadIdx = uint3{x, y, z};
-          std::apply(self.kernel, self.arguments);
+          self.arguments.call(self.kernel);
         }
   }
 
   static std::vector<std::string> format(const void* context) {
-    const Launch& self = *static_cast<const Launch*>(context);
-    return std::apply(
-        [](const auto&... value) { return std::vector<std::string>{formatArgument(value)...}; },
-        self.arguments);
+    return static_cast<const Launch*>(context)->arguments.format();
   }
 };
 
@@ -89,8 +118,8 @@ struct Launch {
 template <class... P, class... A>
 void launch(const char* name, void (*kernel)(P...), dim3 grid, dim3 block, A&&... arguments) {
   static_assert(sizeof...(P) == sizeof...(A), "kernel launched with the wrong number of arguments");
-  const detail::Launch<P...> run{kernel,
-                                 std::tuple<std::remove_cv_t<P>...>(std::forward<A>(arguments)...)};
+  const detail::Launch<P...> run{kernel, detail::Arguments<std::index_sequence_for<P...>, P...>(
+                                             std::forward<A>(arguments)...)};
   const KernelThunks thunks{&run, &detail::Launch<P...>::runThread,
                             &detail::Launch<P...>::runThreads, &detail::Launch<P...>::format};
   execute(name, grid, block, thunks);
