@@ -41,6 +41,8 @@ void diffuseDeveloper(float* developer, float* planeA, float* planeB, float* blu
 
 void developFilm(float* src, float* dst, const FilmLabPlanes& planes, float* diffusionPlane,
                  const RenderSettings& s) {
+  // Nothing to develop (and no developer grid for an empty plane).
+  if (s.width <= 0 || s.height <= 0) return;
   const int n = s.width * s.height;
   const size_t count = static_cast<size_t>(n);
   const dim3 grid = pixelGrid(s.width, s.height), block = pixelBlock();
