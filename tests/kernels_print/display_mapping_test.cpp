@@ -146,6 +146,9 @@ TEST(DisplayMapping, DisplayOnlyCurveIsAPowerOf0571) {
   EXPECT_NEAR(pv::mapDisplay(-1.0f, 0.03f, 0.95f, pv::DisplayOnlyCurve{}), 0.03f, 1e-7);
 }
 
+// The print's and the display-only curves, and the negative's density curve
+// they share (with its filmic power on), rise with x when white >= black and
+// fall when black > white, always inside [0, 1].
 TEST(DisplayMapping, MonotoneWhenWhiteIsAtLeastBlackAndDescendingOtherwise) {
   const std::vector<float> ends = pvtest::noise(40, -0.3f, 2.0f, 7);
   for (int k = 0; k < 20; ++k) {
@@ -153,20 +156,22 @@ TEST(DisplayMapping, MonotoneWhenWhiteIsAtLeastBlackAndDescendingOtherwise) {
     for (bool ascending : {true, false}) {
       const float black = ascending ? std::min(a, b) : std::max(a, b);
       const float white = ascending ? std::max(a, b) : std::min(a, b);
-      float lastPrint = ascending ? -1.0f : 2.0f, lastOnly = lastPrint;
+      float last[3] = {0, 0, 0};
       for (float x = -1.0f; x < 2000.0f; x = x < 1e-6f ? x + 0.25f : x * 1.3f) {
-        const float p = pv::mapDisplay(x, black, white, pv::PrintDisplayCurve{1.3f, 2.4f});
-        const float d = pv::mapDisplay(x, black, white, pv::DisplayOnlyCurve{});
-        for (float v : {p, d}) ASSERT_TRUE(v >= 0.0f && v <= 1.0f);
-        if (ascending) {
-          EXPECT_GE(p, lastPrint) << black << " " << white << " x " << x;
-          EXPECT_GE(d, lastOnly) << black << " " << white << " x " << x;
-        } else {
-          EXPECT_LE(p, lastPrint) << black << " " << white << " x " << x;
-          EXPECT_LE(d, lastOnly) << black << " " << white << " x " << x;
+        const float now[3] = {pv::mapDisplay(x, black, white, pv::PrintDisplayCurve{1.3f, 2.4f}),
+                              pv::mapDisplay(x, black, white, pv::DisplayOnlyCurve{}),
+                              pv::mapBlackWhite(x, black, white, true, 1.4084507f, 2.2f, 0.0f)};
+        for (int f = 0; f < 3; ++f) {
+          ASSERT_TRUE(now[f] >= 0.0f && now[f] <= 1.0f) << f;
+          if (x > -1.0f) {
+            if (ascending) {
+              EXPECT_GE(now[f], last[f]) << f << ": " << black << " " << white << " x " << x;
+            } else {
+              EXPECT_LE(now[f], last[f]) << f << ": " << black << " " << white << " x " << x;
+            }
+          }
+          last[f] = now[f];
         }
-        lastPrint = p;
-        lastOnly = d;
       }
     }
   }
