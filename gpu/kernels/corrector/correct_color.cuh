@@ -6,9 +6,26 @@
 #include <cuda_runtime.h>
 
 #include "gpu/device_math.h"
+#include "gpu/kernels/corrector/corrector_units.cuh"
+#include "gpu/kernels/corrector/refine_band.cuh"
 #include "gpu/render_settings.h"
 
 namespace pv {
+
+__device__ __forceinline__ bool unitOn(const CorrectorUnit& u) {
+  return u.sectorsOn || u.customOn;
+}
+
+// Copies the band records (built from the kernel's parameters) to `bands`
+// when refineOn is set; copies nothing otherwise (correctColor then reads no
+// band). The band loop indexes its records at run time, so they live in
+// local memory; this way only a render that runs refine bands writes them.
+template <int N>
+__device__ __forceinline__ void loadBands(int refineOn, const RefineBand (&records)[N],
+                                          RefineBand (&bands)[N]) {
+  if (refineOn == 0) return;
+  for (int k = 0; k < N; ++k) bands[k] = records[k];
+}
 
 // Corrects one pixel in place.
 //
@@ -27,17 +44,27 @@ __device__ __forceinline__ void correctColor(float& r, float& g, float& b,
                                              const CorrectorUnit& hue, const CorrectorUnit& chroma,
                                              const CorrectorUnit& vibrance, int refineOn,
                                              const RefineBand* bands, int bandCount) {
-  // Identity until the units and bands are in.
-  (void)r;
-  (void)g;
-  (void)b;
-  (void)saturation;
-  (void)hue;
-  (void)chroma;
-  (void)vibrance;
-  (void)refineOn;
-  (void)bands;
-  (void)bandCount;
+  bool acted = unitOn(saturation) || unitOn(hue) || unitOn(chroma) || unitOn(vibrance);
+  if (!acted && refineOn == 0) return;
+  const CorrectorEntry e = measureEntry(r, g, b);
+  saturationUnit(r, g, b, saturation, e);
+  hueUnit(r, g, b, hue, e);
+  chromaUnit(r, g, b, chroma, e);
+  vibranceUnit(r, g, b, vibrance, e);
+  if (refineOn != 0) {
+    // One band at a time: the bands' code is emitted once, not per band.
+#if defined(__CUDACC__)
+#pragma unroll 1
+#endif
+    for (int i = 0; i < bandCount; ++i) {
+      if (!bands[i].on) continue;
+      refineBand(r, g, b, bands[i], e);
+      acted = true;
+    }
+  }
+  // Some steps leave their result unclamped; the stage hands on a finite
+  // working-space colour whenever it acted.
+  if (acted) clampAll(r, g, b);
 }
 
 }  // namespace pv

@@ -26,7 +26,9 @@ __global__ void __launch_bounds__(1024)
                            int refineOn, PV_NEG_BANDS_PARAMS) {
   const int i = pv::pixelOffset(width, height, 4);
   if (i < 0) return;
-  const pv::RefineBand bands[pv::kCameraRefineBands] = {PV_NEG_BANDS_RECORDS};
+  const pv::RefineBand records[pv::kCameraRefineBands] = {PV_NEG_BANDS_RECORDS};
+  pv::RefineBand bands[pv::kCameraRefineBands];
+  pv::loadBands(refineOn, records, bands);
   correctPixel(src, dst, i, PV_UNIT_RECORD(sat), PV_UNIT_RECORD(hue), PV_UNIT_RECORD(chroma),
                PV_UNIT_RECORD(vibrance), refineOn, bands, pv::kCameraRefineBands);
 }
@@ -36,7 +38,19 @@ __global__ void __launch_bounds__(1024)
                           int refineOn, PV_PRINT_BANDS_PARAMS) {
   const int i = pv::pixelOffset(width, height, 4);
   if (i < 0) return;
-  const pv::RefineBand bands[pv::kPrintRefineBands] = {PV_PRINT_BANDS_RECORDS};
+  const pv::RefineBand records[pv::kPrintRefineBands] = {PV_PRINT_BANDS_RECORDS};
+  pv::RefineBand bands[pv::kPrintRefineBands];
+  pv::loadBands(refineOn, records, bands);
   correctPixel(src, dst, i, PV_UNIT_RECORD(sat), PV_UNIT_RECORD(hue), PV_UNIT_RECORD(chroma),
                PV_UNIT_RECORD(vibrance), refineOn, bands, pv::kPrintRefineBands);
+}
+
+__global__ void __launch_bounds__(1024)
+    corrector_probe_records(const float* src, float* dst, int width, int height,
+                            const CorrectorRecords* records, int bandCount) {
+  const int i = pv::pixelOffset(width, height, 4);
+  if (i < 0) return;
+  const CorrectorRecords& c = *records;
+  correctPixel(src, dst, i, c.saturation, c.hue, c.chroma, c.vibrance, c.refineOn, c.bands,
+               bandCount);
 }
