@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,21 +70,28 @@ bool insideDeclaredRange(ofxhost::Instance& inst, const std::string& name, doubl
 }
 
 TEST(BundlePresets, EveryOptionWritesOnlyValuesTheHostAccepts) {
-  ofxhost::HostOptions strict;
-  strict.clampWrites = false;
-  LoadedPlugin loaded(strict);
+  ofxhost::HostOptions storing;
+  storing.clampWrites = false;
+  LoadedPlugin unclamped(storing), clamped;
   auto check = [&](const char* edited, int option, int other) {
-    auto inst = loaded.create({{"PrintDisplayBypass", 0},
-                               {"InputGamut", 11},
-                               {edited[0] == 'C' ? "PrintProfile" : "CameraStock", other}});
+    const std::map<std::string, double> project = {
+        {"PrintDisplayBypass", 0},
+        {"InputGamut", 11},
+        {edited[0] == 'C' ? "PrintProfile" : "CameraStock", other}};
+    auto inst = unclamped.create(project);
+    auto reference = clamped.create(project);
     inst->clearChanges();
     ASSERT_EQ(inst->userEdit(edited, number(option)), kOfxStatOK);
+    ASSERT_EQ(reference->userEdit(edited, number(option)), kOfxStatOK);
     const std::vector<Write> writes = pvtest::pluginWrites(*inst);
     EXPECT_FALSE(writes.empty()) << edited << " " << option;
     for (const Write& w : writes) {
       EXPECT_TRUE(insideDeclaredRange(*inst, w.name, w.value))
           << edited << " " << option << " wrote " << w.name << " = " << w.value;
     }
+    // A host that clamps to the declared ranges ends with the same values.
+    EXPECT_TRUE(pvtest::differences(pvtest::snapshot(*inst), pvtest::snapshot(*reference)).empty())
+        << edited << " " << option;
   };
   for (int option = 0; option <= 24; ++option)
     for (int print : {0, 1, 2}) check("CameraStock", option, print);
