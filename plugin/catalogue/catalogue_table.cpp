@@ -8,13 +8,15 @@ namespace {
 
 #include "plugin/catalogue/catalogue_rows.inc"
 
+// An object of the module, not a leaked allocation: the bundle is unloaded
+// and reloaded by hosts, and each load builds its own index.
 const std::unordered_map<std::string_view, const ParamRow*>& rowIndex() {
-  static const auto* index = [] {
-    auto* m = new std::unordered_map<std::string_view, const ParamRow*>();
-    for (const ParamRow& r : kRows) m->emplace(r.name, &r);
+  static const std::unordered_map<std::string_view, const ParamRow*> index = [] {
+    std::unordered_map<std::string_view, const ParamRow*> m;
+    for (const ParamRow& r : kRows) m.emplace(r.name, &r);
     return m;
   }();
-  return *index;
+  return index;
 }
 
 }  // namespace
