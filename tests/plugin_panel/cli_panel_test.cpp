@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/image_io.h"
+
 namespace {
 
 nlohmann::json runHost(const std::string& arguments) {
@@ -26,12 +28,17 @@ double value(const nlohmann::json& run, const char* name) {
   return run.at("parameters").at(name).at("value").get<double>();
 }
 
+// The same three choices made by the user ("--edit") or loaded with a
+// project ("--set", no preset applied).
+std::string choices(const std::string& flag) {
+  return flag + " PrintDisplayBypass=0 " + flag + " 'CameraStock=EK-5203, 50D. Ver-A' " + flag +
+         " 'PrintProfile=EK-2393, D55. Ver-A'";
+}
+
 TEST(CliPanel, StockChoicesApplyTheirPresetsAndRender) {
   const std::string out = testing::TempDir() + "panel_cli_film.exr";
-  const nlohmann::json run =
-      runHost("--chart 12x7 --out '" + out +
-              "' --edit PrintDisplayBypass=0 --edit 'CameraStock=EK-5203, 50D. Ver-A'"
-              " --edit 'PrintProfile=EK-2393, D55. Ver-A'");
+  const std::string plain = testing::TempDir() + "panel_cli_choices_only.exr";
+  const nlohmann::json run = runHost("--chart 12x7 --out '" + out + "' " + choices("--edit"));
   // The negative's own values, then the print stock's.
   EXPECT_EQ(value(run, "VellDminRed"), 0.658);
   EXPECT_EQ(value(run, "VellCurveHighlightPivot"), 0.3115);
@@ -46,6 +53,16 @@ TEST(CliPanel, StockChoicesApplyTheirPresetsAndRender) {
   EXPECT_TRUE(run.at("render").at("performed").get<bool>());
   EXPECT_EQ(run.at("render").at("status"), "kOfxStatOK");
   EXPECT_TRUE(run.at("messages").empty());
+
+  // The look reaches the image through the preset's values, not the choices.
+  runHost("--chart 12x7 --out '" + plain + "' " + choices("--set"));
+  const ofxhost::RgbaImage film = ofxhost::readImage(out), choicesOnly = ofxhost::readImage(plain);
+  ASSERT_EQ(film.pixels.size(), choicesOnly.pixels.size());
+  ASSERT_FALSE(film.pixels.empty());
+  EXPECT_NE(film.pixels, choicesOnly.pixels);
+  for (float v : film.pixels) {
+    EXPECT_TRUE(v >= 0.0f && v <= 1.0f) << v;
+  }
 }
 
 TEST(CliPanel, ResetReturnsToAnIdentity) {
