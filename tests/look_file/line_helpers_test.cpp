@@ -13,7 +13,7 @@ const char kKey[] = "Exposure(-1.0 - 1.0)---------------|";
 // A buffer with guard bytes after the terminator, so a write past the text
 // or a copy of the wrong length shows.
 struct Buffer {
-  char bytes[64];
+  char bytes[128];
   explicit Buffer(const std::string& text) {
     std::memset(bytes, '#', sizeof bytes);
     std::memcpy(bytes, text.c_str(), text.size() + 1);

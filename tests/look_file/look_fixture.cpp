@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "plugin/catalogue/catalogue_table.h"
 #include "plugin/look_file/look_lines.h"
@@ -73,6 +74,45 @@ std::string LookFixture::text(const std::string& lineEnd) const {
     file += lineEnd;
   }
   return file;
+}
+
+std::map<std::string, double> lookGrade() {
+  std::map<std::string, double> grade;
+  for (int k = 1; k <= pv::kLookLineCount; ++k) {
+    const pv::LookLine& line = pv::lookLine(k);
+    if (line.target == nullptr) continue;
+    // Spread over the range by position, so that neighbours differ.
+    const double share = ((k * 37) % 89 + 5) / 100.0;
+    double value;
+    if (line.kind == pv::LineKind::Integer) {
+      const int span = static_cast<int>(line.hi - line.lo) + 1;
+      value = line.lo + (k * 7) % span;
+    } else {
+      value = std::round((line.lo + (line.hi - line.lo) * share) * 1000.0) / 1000.0;
+    }
+    grade[line.target] = value;
+  }
+  grade["InputGamut"] = 11;  // a log encoding: HDR compensation stays off
+  grade["HDRcomp"] = 0;
+  grade["ProcessLinear"] = 1;
+  grade["HalationBypass"] = 0;
+  grade["EnsemblePitch"] = 0.0;
+  grade["CameraStock"] = 9;
+  grade["NegBlend"] = 0.0;
+  grade["ColorRefine"] = 5;
+  grade["VellBleachBypass"] = 1;
+  grade["PrintBleachBypass"] = 0;
+  grade["PrintDisplayBypass"] = 0;
+  grade["PrintProfile"] = 0;
+  grade["DisplayGamutOutputIntent"] = 7;
+  for (const auto& [master, a, b, c] :
+       {std::tuple{"VellDminRGB", "VellDminRed", "VellDminGreen", "VellDminBlue"},
+        std::tuple{"VellDmaxRGB", "VellDmaxRed", "VellDmaxGreen", "VellDmaxBlue"},
+        std::tuple{"PrintDminRGB", "PrintDminRed", "PrintDminGreen", "PrintDminBlue"},
+        std::tuple{"PrintLightsRGB", "PrintLightsRed", "PrintLightsGreen", "PrintLightsBlue"}}) {
+    grade[master] = (grade[a] + grade[b] + grade[c]) / 3.0;
+  }
+  return grade;
 }
 
 TempDir::TempDir() {

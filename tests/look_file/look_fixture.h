@@ -40,6 +40,14 @@ class LookFixture {
   std::map<int, std::string> overrides_;
 };
 
+// A grade that a look file carries whole: a value of its own for every
+// parameter a line feeds (each inside the line's range and short enough for
+// the format), and, where the loader writes a parameter by rule, the value
+// the rule gives: a camera stock, lab bleach on (so no print bleach), the
+// print stage on without a print stock, the ensemble at 0 and every RGB
+// master at the mean of its channels. Everything else keeps its default.
+std::map<std::string, double> lookGrade();
+
 // The catalogue default of a parameter (fails the test for an unknown name).
 double catalogueDefault(const std::string& name);
 
