@@ -7,44 +7,12 @@
 
 #include "gpu/kernels/print/appearance_model.cuh"
 #include "gpu/kernels/print/display_mapping.cuh"
+#include "print_reference.h"
 
 namespace {
 
-struct Rgb {
-  double r, g, b;
-};
-
-// The model from its definition: working-space cones normalised to the
-// white, the magnitude, the La terms, compression and pull to neutral.
-Rgb referenceModel(Rgb in, double la, bool toe, bool xyzOut) {
-  double l = 0.9341778 * (0.4000848 * in.r + 0.70538574 * in.g - 0.035006776 * in.b);
-  double m = 1.0907302 * (0.021254374 * in.r + 0.86768055 * in.g + 0.027880386 * in.b);
-  double s = 1.6827906 * (0.026306823 * in.r - 0.051171944 * in.g + 0.61911416 * in.b);
-  l = std::max(l, 1e-12);
-  m = std::max(m, 1e-12);
-  s = std::max(s, 1e-12);
-  const double a = std::sqrt(std::pow(0.24 * l, 2) + std::pow(0.1 * m, 2) + std::pow(0.1 * s, 2)) /
-                   std::sqrt(0.0776);
-  const double bb = 0.01 * la * (std::pow(4.4e-05 * la, 0.8534) + 1.033);
-  const double c = bb / (0.0153 * std::pow(la, 0.5224) + 1.1656);
-  const double n = 26.5 * std::pow(la, -1.1) + 1.18;
-  const double kk = std::max(1.0, 1.125 - 0.00025 * la);
-  const double d = a + c;
-  const double e = bb * std::pow(a / d, n);
-  const double f = toe ? e * e / (e + 0.01) : e;
-  const double k = std::sqrt(c / d) * kk;
-  const double lp = f * (l / a * k + 1 - k) * 1.07046;
-  const double mp = f * (m / a * k + 1 - k) * 0.916817;
-  const double sp = f * (s / a * k + 1 - k) * 0.594251;
-  if (xyzOut) {
-    return {1.8079466 * lp - 1.2997166 * mp + 0.3478588 * sp,
-            0.6178396 * lp + 0.39595452 * mp - 0.041046876 * sp,
-            -0.12546961 * lp + 0.20478038 * mp + 1.7427418 * sp};
-  }
-  return {2.5949328 * lp - 2.095347 * mp + 0.24108529 * sp,
-          -0.059862573 * lp + 1.1977828 * mp - 0.057324227 * sp,
-          -0.11520932 * lp + 0.18803446 * mp + 1.600229 * sp};
-}
+using pvtest::referenceModel;
+using pvtest::Rgb;
 
 Rgb model(Rgb in, float la, bool toe, pv::AppearanceOutput out) {
   float r = float(in.r), g = float(in.g), b = float(in.b);

@@ -8,45 +8,17 @@
 #include <vector>
 
 #include "gpu/kernels/print/display_mapping.cuh"
+#include "print_reference.h"
 #include "tests/common/device_image.h"
 
 namespace {
 
-using Mat = std::array<double, 9>;
-
-Mat mul(const Mat& a, const Mat& b) {
-  Mat m{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) m[3 * i + j] += a[3 * i + k] * b[3 * k + j];
-  return m;
-}
-
-Mat inv(const Mat& m) {
-  const double c0 = m[4] * m[8] - m[5] * m[7], c1 = m[5] * m[6] - m[3] * m[8],
-               c2 = m[3] * m[7] - m[4] * m[6];
-  const double d = m[0] * c0 + m[1] * c1 + m[2] * c2;
-  return {c0 / d, (m[2] * m[7] - m[1] * m[8]) / d, (m[1] * m[5] - m[2] * m[4]) / d,
-          c1 / d, (m[0] * m[8] - m[2] * m[6]) / d, (m[2] * m[3] - m[0] * m[5]) / d,
-          c2 / d, (m[1] * m[6] - m[0] * m[7]) / d, (m[0] * m[4] - m[1] * m[3]) / d};
-}
-
-// D55 and D65 whites as the print stocks use them.
-constexpr double kD55x = 0.33242, kD55y = 0.34743, kD65x = 0.31271, kD65y = 0.32902;
-
-// Bradford from the published cone matrix.
-Mat bradfordD55ToD65() {
-  const Mat b = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
-  const double src[3] = {kD55x / kD55y, 1.0, (1 - kD55x - kD55y) / kD55y};
-  const double dst[3] = {kD65x / kD65y, 1.0, (1 - kD65x - kD65y) / kD65y};
-  Mat diag{};
-  for (int i = 0; i < 3; ++i) {
-    const double cs = b[3 * i] * src[0] + b[3 * i + 1] * src[1] + b[3 * i + 2] * src[2];
-    const double cd = b[3 * i] * dst[0] + b[3 * i + 1] * dst[1] + b[3 * i + 2] * dst[2];
-    diag[4 * i] = cd / cs;
-  }
-  return mul(inv(b), mul(diag, b));
-}
+using pvtest::bradfordD55ToD65;
+using pvtest::kD55x;
+using pvtest::kD55y;
+using pvtest::kD65x;
+using pvtest::kD65y;
+using pvtest::Mat;
 
 std::array<float, 3> adapt(float x, float y, float z) {
   pv::adaptD55ToD65(x, y, z);

@@ -8,7 +8,10 @@
 #include <limits>
 #include <vector>
 
+#include "gpu/kernels/film/bleach_bypass.cuh"
+#include "gpu/kernels/working_space.cuh"
 #include "print_fixture.h"
+#include "print_reference.h"
 
 namespace {
 
@@ -27,11 +30,7 @@ std::vector<float> pixels(const std::vector<std::array<float, 3>>& colours) {
   return image;
 }
 
-// The print's display curve and the mapping between black and white.
-double onDisplay(double x, double black, double white, double scale, double exponent) {
-  const double y = x > 0 ? std::pow(std::pow(x, 1 / 2.2) * scale, exponent) : 0.0;
-  return std::min(1.0, std::max(0.0, black + (white - black) * y / (1 + y)));
-}
+using pvtest::printOnDisplay;
 
 // A neutral 1 through the bleach-off print with the curves and gamma off:
 // the appearance model gives 0.47918 in every channel (a neutral), which is
@@ -46,7 +45,7 @@ TEST(PrintKernel, EachStockAdaptsOrNotAsItsWhitePointSays) {
     const double white[3] = {s.printLightsRed, s.printLightsGreen, s.printLightsBlue};
     for (int c = 0; c < 3; ++c) {
       const double linear = 0.47918 * (stock <= 5 ? bluish[c] : 1.0);
-      EXPECT_NEAR(out[c], onDisplay(linear, black[c], white[c], 1.4084507, 2.0), 1e-3)
+      EXPECT_NEAR(out[c], printOnDisplay(linear, black[c], white[c], 1.4084507, 2.0), 1e-3)
           << "stock " << stock << " channel " << c;
     }
   }
@@ -63,6 +62,36 @@ TEST(PrintKernel, BleachStockFiveRendersCoolerThanSix) {
   const auto five = runPrint(s5, image, 2, 1).dst, six = runPrint(s6, image, 2, 1).dst;
   for (int p = 0; p < 2; ++p) {
     EXPECT_GT(five[4 * p + 2] - five[4 * p], six[4 * p + 2] - six[4 * p] + 0.01) << "pixel " << p;
+  }
+}
+
+// Bleach on, curves off: the bleach's codes back to linear light, the
+// appearance model in its XYZ form without the toe, the adaptation of the
+// D65 stocks, then the display.
+TEST(PrintKernel, BleachOnRendersTheBleachThenTheModelThenTheDisplay) {
+  const std::vector<std::array<float, 3>> colours = {
+      {0.18f, 0.18f, 0.18f}, {0.6f, 0.3f, 0.2f}, {0.05f, 0.2f, 0.9f}, {3.0f, 2.5f, 1.0f}};
+  const pvtest::Mat adapt = pvtest::bradfordD55ToD65();
+  for (int stock : {2, 7}) {
+    const pv::RenderSettings s = printSettings(stock, true);
+    const auto out = runPrint(s, pixels(colours), int(colours.size()), 1).dst;
+    const double black[3] = {s.printDminRed, s.printDminGreen, s.printDminBlue};
+    const double white[3] = {s.printLightsRed, s.printLightsGreen, s.printLightsBlue};
+    for (std::size_t p = 0; p < colours.size(); ++p) {
+      float r = colours[p][0], g = colours[p][1], b = colours[p][2];
+      pv::applyBleachBypass(r, g, b, s.printBleachRed, s.printBleachGreen, s.printBleachBlue,
+                            s.printBleachScaleRed, s.printBleachScaleGreen, s.printBleachScaleBlue);
+      pvtest::Rgb xyz = pvtest::referenceModel(
+          {pv::logC4Decode(r), pv::logC4Decode(g), pv::logC4Decode(b)}, 100.0, false, true);
+      if (stock <= 5) xyz = pvtest::applyMat(adapt, xyz);
+      const pvtest::Rgb rec = pvtest::xyzToRec709(xyz);
+      const double linear[3] = {rec.r, rec.g, rec.b};
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(out[4 * p + c], printOnDisplay(linear[c], black[c], white[c], 1.4084507, 2.0),
+                    2e-4)
+            << "stock " << stock << " pixel " << p << " channel " << c;
+      }
+    }
   }
 }
 
@@ -99,7 +128,7 @@ TEST(PrintKernel, BleachOffCurveReturnClampsWithCurvesOnOrOff) {
     const auto out = runPrint(s, pixels({{1, 1, 1}, {3, 3, 3}}), 2, 1).dst;
     const double black[3] = {0.02, 0.03, 0.04}, white[3] = {0.95, 0.9, 0.85};
     for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(out[c], onDisplay(469.8, black[c], white[c], 1.4084507, 0.5), 1e-4) << c;
+      EXPECT_NEAR(out[c], printOnDisplay(469.8, black[c], white[c], 1.4084507, 0.5), 1e-4) << c;
       EXPECT_EQ(out[4 + c], out[c]) << c;
     }
   }
