@@ -154,7 +154,8 @@ class LookApplier {
         askAboutGrain();
         return;
       case LineUse::PrintBypass:
-        printBypass_ = parse_.at(k).inRange && v != 0.0;
+        // An out-of-range value has become the replacement 0: off.
+        printBypass_ = v != 0.0;
         write(line.target, printBypass_ ? 1.0 : 0.0);
         return;
       case LineUse::PrintStock: {

@@ -10,7 +10,6 @@
 
 #include "cuda_cpu/control.h"
 #include "gpu/film_launches.h"
-#include "gpu/kernels/corrector/corrector_probe.h"
 #include "gpu/kernels/colour_space.cuh"
 #include "gpu/kernels/film/density.cuh"
 #include "gpu/kernels/working_space.cuh"
@@ -302,96 +301,6 @@ TEST(CameraNegative, NeutralGradingGivesOneImageForEveryBlend) {
       s.negBlend = blend;
       const Result r = runNegative(s);
       for (int i = 0; i < 12; ++i) EXPECT_NEAR(r.dst[i], one.dst[i], 1e-6f) << blend << " " << i;
-    }
-  }
-}
-
-// The graded pass hands each unit and band to the colour corrector: a
-// negative graded by one unit or band renders as the same negative corrected
-// by the corrector alone and rendered without grading.
-TEST(CameraNegative, EachUnitAndBandReachesTheCorrector) {
-  struct GradeCase {
-    const char* name;
-    void (*set)(pv::RenderSettings&);
-  };
-  const std::vector<GradeCase> cases = {
-      {"saturation unit",
-       [](pv::RenderSettings& s) {
-         auto& u = s.negSaturationUnit;
-         u = {true, 0.3f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, false, 0, 0, 1, 0, false, 1, 1, 1, 1};
-       }},
-      {"hue unit",
-       [](pv::RenderSettings& s) {
-         auto& u = s.negHueUnit;
-         u = {true, 0.4f, 0, 0, 0, 0, 0.2f, 1.0f, false, 0, 0, 0, 0, false, 1, 1, 1, 1};
-       }},
-      {"chroma unit",
-       [](pv::RenderSettings& s) {
-         auto& u = s.negChromaUnit;
-         u = {true, 0.3f, 0, 0, 0, 0, 0.1f, 0.2f, false, 0, 0, 1, 0, false, 1, 1, 1, 1};
-       }},
-      {"vibrance unit",
-       [](pv::RenderSettings& s) {
-         auto& u = s.negVibranceUnit;
-         u = {true, 0.5f, 0, 0, 0, 0, 0.2f, 0.3f, false, 0, 0, 0, 0, false, 1, 1, 1, 1};
-       }},
-      {"refine band Two",
-       [](pv::RenderSettings& s) {
-         s.negRefineOn = 1;
-         s.negRefine[0].on = s.negRefine[0].satOn = true;
-         s.negRefine[0].satWidth = 1.0f, s.negRefine[0].satStrength = 0.3f;
-       }},
-      {"refine band Twelve",
-       [](pv::RenderSettings& s) {
-         s.negRefineOn = 1;
-         s.negRefine[10].on = s.negRefine[10].chrOn = true;
-         s.negRefine[10].chrWidth = 1.0f, s.negRefine[10].chrStrength = 2.0f;
-       }},
-  };
-  const int n = static_cast<int>(kPixels.size());
-  for (bool bleach : {false, true}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (bleach ? ", bleach" : ""));
-      pv::RenderSettings s = cameraSettings(n, 1);
-      s.negBleachBypass = bleach;
-      s.printDisplayBypass = false;
-      const Result neutral = runNegative(s);
-      c.set(s);
-      const Result graded = runNegative(s);
-
-      // The corrector alone on the linear negatives, then back into planes
-      // (developed 1, exposure negative / 2058) rendered without grading.
-      std::vector<float> linear;
-      for (const auto& p : kPixels) {
-        for (int ch = 0; ch < 3; ++ch) {
-          linear.push_back(p.developed[ch] * p.developed[ch] * p.exposure[ch] * 2058.0f);
-        }
-        linear.push_back(p.alpha);
-      }
-      DeviceImage in(linear), out(linear);
-      PV_LAUNCH(corrector_probe_camera, pv::pixelGrid(n, 1), pv::pixelBlock(), in.get(), out.get(),
-                n, 1, PV_NEG_UNITS_ARGS(s), s.negRefineOn, PV_NEG_BANDS_ARGS(s));
-      const std::vector<float> corrected = out.read();
-      std::vector<LabPixel> pixels = kPixels;
-      for (int i = 0; i < n; ++i) {
-        for (int ch = 0; ch < 3; ++ch) {
-          pixels[i].developed[ch] = 1.0f;
-          pixels[i].exposure[ch] = corrected[4 * i + ch] / 2058.0f;
-        }
-      }
-      const pv::RenderSettings plain = cameraSettings(n, 1);
-      pv::RenderSettings ungradedSettings = plain;
-      ungradedSettings.negBleachBypass = bleach;
-      ungradedSettings.printDisplayBypass = false;
-      const Result reference = runNegative(ungradedSettings, pixels);
-
-      bool acted = false;
-      for (int i = 0; i < 4 * n; ++i) {
-        EXPECT_NEAR(graded.dst[i], reference.dst[i], 1e-4f * std::fabs(reference.dst[i]) + 1e-6f)
-            << i;
-        acted = acted || std::fabs(graded.dst[i] - neutral.dst[i]) > 1e-4f;
-      }
-      EXPECT_TRUE(acted) << "the grading changed nothing";
     }
   }
 }

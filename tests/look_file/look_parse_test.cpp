@@ -121,13 +121,12 @@ TEST(LookParse, MalformedFilesNameTheirFirstBadLine) {
 
 // Files the parser reads, and what one line of each reads as.
 TEST(LookParse, OddButReadableLines) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* what;
     int position;
     std::string text;  // the whole line, line end included
     bool inRange;
-    double read;   // NaN: not checked
+    double read;   // as read: 0 for what is not a number
     double value;  // after replacement
   };
   const Case cases[] = {
@@ -146,8 +145,14 @@ TEST(LookParse, OddButReadableLines) {
       {"accepted top of the range", 1, line(1, "48"), true, 48, 48},
       {"one past the top", 1, line(1, "49"), false, 49, 0},
       {"real just outside", 4, line(4, "1.5"), false, 1.5, 0.25},
-      {"nan", 2, line(2, "nan"), false, nan, 0.0},
-      {"NAN in capitals", 13, line(13, "NAN"), false, nan, 1.0},
+      {"real at the bottom of its range", 13, line(13, "-1"), true, -1, -1},
+      {"real just below its range", 13, line(13, "-1.001"), false, -1.001, 1.0},
+      {"real at the top of its range", 200, line(200, "360"), true, 360, 360},
+      {"real just above its range", 200, line(200, "360.01"), false, 360.01, 60.0},
+      {"integer below its range", 322, line(322, "0"), false, 0, 3},
+      {"integer at the bottom of its range", 322, line(322, "1"), true, 1, 1},
+      {"nan", 2, line(2, "nan"), false, 0, 0.0},
+      {"NAN in capitals", 13, line(13, "NAN"), false, 0, 1.0},
       {"inf", 4, line(4, "inf"), false, INFINITY, 0.25},
       {"-inf", 13, line(13, "-inf"), false, -INFINITY, 1.0},
       {"1e999", 200, line(200, "1e999"), false, INFINITY, 60.0},
@@ -165,9 +170,7 @@ TEST(LookParse, OddButReadableLines) {
     pv::LookValue v;
     ASSERT_TRUE(pv::readLookValue(pv::lookLine(c.position), c.text, v));
     EXPECT_EQ(v.inRange, c.inRange);
-    if (!std::isnan(c.read)) {
-      EXPECT_EQ(v.read, c.read);
-    }
+    EXPECT_EQ(v.read, c.read);
     EXPECT_EQ(v.value, c.value);
   }
 }

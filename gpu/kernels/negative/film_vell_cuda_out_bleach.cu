@@ -9,11 +9,7 @@
 #include "gpu/kernels/negative/negative_frame.cuh"
 
 __global__ void __launch_bounds__(1024, 1) film_vell_cuda_out_bleach(PV_CAMERA_BLEACH_PARAMS) {
-  // The band loop indexes its records, so they live in local memory; only a
-  // render with refine bands on writes them there.
-  const pv::RefineBand records[pv::kCameraRefineBands] = {PV_NEG_BANDS_RECORDS};
-  pv::RefineBand bands[pv::kCameraRefineBands];
-  pv::loadBands(refineOn, records, bands);
+  const pv::RefineBand bands[pv::kCameraRefineBands] = {PV_NEG_BANDS_RECORDS};
   const pv::NegativeTone tone{toneCurvesOn != 0,
                               shadowPivot,
                               highlightPivot,
