@@ -31,8 +31,8 @@ __device__ __forceinline__ Mix sectorGroupMix(float w1, float v1, float w2, floa
 __device__ __forceinline__ void saturationUnit(float& r, float& g, float& b, const CorrectorUnit& u,
                                                const CorrectorEntry& e) {
   if (!u.sectorsOn && !u.customOn) return;
-  float x0, x1, x2;
-  toConeSpace(r, g, b, x0, x1, x2);
+  float x0 = r, x1 = g, x2 = b;
+  toConeSpace(x0, x1, x2);
   const float y = (x0 + x1 + x2) * (1.0f / 3.0f);
   if (!(y > 0.0f)) return;
   const Zones z = unitZones(u);
@@ -96,8 +96,10 @@ __device__ __forceinline__ void saturationUnit(float& r, float& g, float& b, con
     mixAll(x0, x1, x2, y, weightedMix(hw, secondaries));
   }
 
-  fromConeSpace(x0, x1, x2, r, g, b);
-  clampAll(r, g, b);
+  fromConeSpace(x0, x1, x2);
+  r = clampWorking(x0);
+  g = clampWorking(x1);
+  b = clampWorking(x2);
 }
 
 // Hue: turns the max-normalised colour by the sectors (each primary towards
@@ -166,29 +168,16 @@ __device__ __forceinline__ void chromaUnit(float& r, float& g, float& b, const C
   applyZones(r, g, b, unitZones(u));
 }
 
-// One channel of the vibrance sectors: the power step of the primaries, then
-// of the secondaries (channels at or below 0 pass), and the linear version
-// that stretches the distance from 1.1 by a and then the distance from 1 by
-// bRatio.
-struct VibranceSectors {
-  float wR, wG, wB, wC, wM, wY;
-  float eR, eG, eB, eC, eM, eY;
-  float a, bRatio;
+// One group of vibrance sectors (primaries or secondaries) as one power
+// step: at most one sector of a group is non-zero at any hue, so the group's
+// sum of weighted powers is that sector's weight and exponent.
+struct PowerGroup {
+  float w, e;
 };
 
-__device__ __forceinline__ float vibrancePower(float x, const VibranceSectors& v) {
-  if (x > 0.0f) {
-    x = clampWorking(x * (1.0f - v.wR - v.wG - v.wB) + v.wR * powerCurve(x, v.eR) +
-                     v.wG * powerCurve(x, v.eG) + v.wB * powerCurve(x, v.eB));
-  }
-  if (x > 0.0f) {
-    x = clampWorking(x * (1.0f - v.wC - v.wM - v.wY) + v.wC * powerCurve(x, v.eC) +
-                     v.wM * powerCurve(x, v.eM) + v.wY * powerCurve(x, v.eY));
-  }
-  return x;
-}
-__device__ __forceinline__ float vibranceLinear(float x, const VibranceSectors& v) {
-  return clampWorking((x * v.a + 1.1f * (1.0f - v.a)) * v.bRatio + (1.0f - v.bRatio));
+// x (1 - w) + w x^e clamped, for x > 0; x otherwise.
+__device__ __forceinline__ float groupPower(float x, PowerGroup p) {
+  return x > 0.0f ? clampWorking(powerStep(x, p.w, p.e)) : x;
 }
 
 // Vibrance: power curves on the max-normalised colour, weighted by the
@@ -202,33 +191,32 @@ __device__ __forceinline__ void vibranceUnit(float& r, float& g, float& b, const
   float pr = nr, pg = ng, pb = nb;  // power-curve versions
   float lr = nr, lg = ng, lb = nb;  // linear versions
   if (u.sectorsOn) {
+    // Exponents 3^strength x 3^v, except yellow's 2^strength x 3^v.
     constexpr float kLog2Three = 1.5849625f;
     const float three = fexp2(kLog2Three * u.strength);
-    VibranceSectors v;
-    v.wR = s * sectorTent(sectorCoordinate(e.hue, kRedOffset));
-    v.wG = s * sectorTent(sectorCoordinate(e.hue, kGreenOffset));
-    v.wB = s * sectorTent(sectorCoordinate(e.hue, kBlueOffset));
-    v.wC = s * sectorTent(sectorCoordinate(e.hue, kCyanOffset));
-    v.wM = s * sectorTent(sectorCoordinate(e.hue, kMagentaOffset));
-    v.wY = s * sectorTent(sectorCoordinate(e.hue, kYellowOffset));
-    v.eR = three * fexp2(kLog2Three * u.red);
-    v.eG = three * fexp2(kLog2Three * u.green);
-    v.eB = three * fexp2(kLog2Three * u.blue);
-    v.eC = three * fexp2(kLog2Three * u.cyan);
-    v.eM = three * fexp2(kLog2Three * u.magenta);
-    v.eY = fexp2(kLog2Three * u.yellow) * fexp2(u.strength);  // yellow's strength base is 2
-    v.a =
-        stageRatio(s, v.wR + v.wG + v.wB,
-                   stageTerm(s, v.wR, v.eR) + stageTerm(s, v.wG, v.eG) + stageTerm(s, v.wB, v.eB));
-    v.bRatio =
-        stageRatio(s, v.wC + v.wM + v.wY,
-                   stageTerm(s, v.wC, v.eC) + stageTerm(s, v.wM, v.eM) + stageTerm(s, v.wY, v.eY));
-    pr = vibrancePower(nr, v);
-    pg = vibrancePower(ng, v);
-    pb = vibrancePower(nb, v);
-    lr = vibranceLinear(nr, v);
-    lg = vibranceLinear(ng, v);
-    lb = vibranceLinear(nb, v);
+    const float tR = sectorTent(sectorCoordinate(e.hue, kRedOffset));
+    const float tG = sectorTent(sectorCoordinate(e.hue, kGreenOffset));
+    const float tB = sectorTent(sectorCoordinate(e.hue, kBlueOffset));
+    const PowerGroup primaries{
+        s * (tR + tG + tB),
+        three * fexp2(kLog2Three * (tR > 0.0f ? u.red : (tG > 0.0f ? u.green : u.blue)))};
+    const float tC = sectorTent(sectorCoordinate(e.hue, kCyanOffset));
+    const float tM = sectorTent(sectorCoordinate(e.hue, kMagentaOffset));
+    const float tY = sectorTent(sectorCoordinate(e.hue, kYellowOffset));
+    const PowerGroup secondaries{
+        s * (tC + tM + tY), tY > 0.0f
+                                ? fexp2(kLog2Three * u.yellow) * fexp2(u.strength)
+                                : three * fexp2(kLog2Three * (tC > 0.0f ? u.cyan : u.magenta))};
+    // The linear version stretches each channel's distance from 1.1 by a,
+    // then its distance from 1 by d.
+    const float a = stageRatio(s, primaries.w, stageTerm(s, primaries.w, primaries.e));
+    const float d = stageRatio(s, secondaries.w, stageTerm(s, secondaries.w, secondaries.e));
+    lr = clampWorking((nr * a + 1.1f * (1.0f - a)) * d + (1.0f - d));
+    lg = clampWorking((ng * a + 1.1f * (1.0f - a)) * d + (1.0f - d));
+    lb = clampWorking((nb * a + 1.1f * (1.0f - a)) * d + (1.0f - d));
+    pr = groupPower(groupPower(nr, primaries), secondaries);
+    pg = groupPower(groupPower(ng, primaries), secondaries);
+    pb = groupPower(groupPower(nb, primaries), secondaries);
   }
   if (u.customOn) {
     float w, exponent, d;
