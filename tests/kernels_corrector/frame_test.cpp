@@ -144,6 +144,20 @@ TEST(CorrectorFrame, HueRotationAmountsAtTheSixPositions) {
   }
 }
 
+TEST(CorrectorFrame, ConeSpaceMapsWhiteToOneAndRoundTrips) {
+  float l, m, s;
+  pv::toConeSpace(1.0f, 1.0f, 1.0f, l, m, s);
+  EXPECT_NEAR(l, 1.0f, 4e-6f);
+  EXPECT_NEAR(m, 1.0f, 4e-6f);
+  EXPECT_NEAR(s, 1.0f, 4e-6f);
+  pv::toConeSpace(0.8f, 0.3f, 0.1f, l, m, s);
+  float r, g, b;
+  pv::fromConeSpace(l, m, s, r, g, b);
+  EXPECT_NEAR(r, 0.8f, 2e-5f);
+  EXPECT_NEAR(g, 0.3f, 2e-5f);
+  EXPECT_NEAR(b, 0.1f, 2e-5f);
+}
+
 TEST(CorrectorFrame, ChromaResponseAndStageRatio) {
   // Fully saturated entry colour: s = 1 and the response is 1 / (q + 1).
   EXPECT_NEAR(pv::chromaResponse(2.0f, 0.5f, 0.0f), 1.0f / 1.5f, 1e-6f);

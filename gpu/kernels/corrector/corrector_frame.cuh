@@ -10,7 +10,6 @@
 #include <cuda_runtime.h>
 
 #include "gpu/device_math.h"
-#include "gpu/kernels/corrector/cone_space.cuh"
 #include "gpu/kernels/working_space.cuh"
 
 namespace pv {
@@ -93,6 +92,27 @@ __device__ __forceinline__ float bandTent(float x, float w) {
   if (!(w > 0.0f)) return 0.0f;
   const float e = x < 2.0f ? 2.0f - w : 2.0f + w;
   return clamp(fdiv(x - e, 2.0f - e), 0.0f, 1.0f);
+}
+
+// ------------------------------------------------------------ cone space
+
+// Linear working-space RGB to cone responses, scaled so that RGB white
+// (1, 1, 1) gives cone values of 1 (within 4e-6).
+__device__ __forceinline__ void toConeSpace(float r, float g, float b, float& l, float& m,
+                                            float& s) {
+  l = 0.9341778f * (0.4000848f * r + 0.70538574f * g - 0.035006776f * b);
+  m = 1.0907302f * (0.021254374f * r + 0.86768055f * g + 0.027880386f * b);
+  s = 1.6827906f * (0.026306823f * r - 0.051171944f * g + 0.61911416f * b);
+}
+
+__device__ __forceinline__ void fromConeSpace(float l, float m, float s, float& r, float& g,
+                                              float& b) {
+  l *= 1.07046f;
+  m *= 0.916817f;
+  s *= 0.594251f;
+  r = 2.5949328f * l - 2.095347f * m + 0.24108529f * s;
+  g = -0.059862573f * l + 1.1977828f * m - 0.057324227f * s;
+  b = -0.11520932f * l + 0.18803446f * m + 1.600229f * s;
 }
 
 // ------------------------------------------------------------------ zones

@@ -53,16 +53,14 @@ __device__ __forceinline__ bool normalise(float r, float g, float b, float& m, f
 __device__ __forceinline__ void saturationBand(float& r, float& g, float& b,
                                                const CorrectorEntry& e, float centre, float width,
                                                float z) {
-  float l = r, m = g, s = b;
-  toConeSpace(l, m, s);
+  float l, m, s;
+  toConeSpace(r, g, b, l, m, s);
   const float y = (l + m + s) * (1.0f / 3.0f);
   if (!(y > 0.0f)) return;
   const float w = smoothstep01(bandTent(sectorCoordinate(e.hue, centre), width));
   mixAll(l, m, s, y, weightedMix(w, levelMix(z)));
-  fromConeSpace(l, m, s);
-  r = clampWorking(l);
-  g = clampWorking(m);
-  b = clampWorking(s);
+  fromConeSpace(l, m, s, r, g, b);
+  clampAll(r, g, b);
 }
 
 // A band's hue shift on the max-normalised colour (nr, ng, nb) of largest

@@ -31,8 +31,8 @@ __device__ __forceinline__ Mix sectorGroupMix(float w1, float v1, float w2, floa
 __device__ __forceinline__ void saturationUnit(float& r, float& g, float& b, const CorrectorUnit& u,
                                                const CorrectorEntry& e) {
   if (!u.sectorsOn && !u.customOn) return;
-  float x0 = r, x1 = g, x2 = b;
-  toConeSpace(x0, x1, x2);
+  float x0, x1, x2;
+  toConeSpace(r, g, b, x0, x1, x2);
   const float y = (x0 + x1 + x2) * (1.0f / 3.0f);
   if (!(y > 0.0f)) return;
   const Zones z = unitZones(u);
@@ -96,10 +96,8 @@ __device__ __forceinline__ void saturationUnit(float& r, float& g, float& b, con
     mixAll(x0, x1, x2, y, weightedMix(hw, secondaries));
   }
 
-  fromConeSpace(x0, x1, x2);
-  r = clampWorking(x0);
-  g = clampWorking(x1);
-  b = clampWorking(x2);
+  fromConeSpace(x0, x1, x2, r, g, b);
+  clampAll(r, g, b);
 }
 
 // Hue: turns the max-normalised colour by the sectors (each primary towards
