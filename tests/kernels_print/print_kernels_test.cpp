@@ -188,6 +188,27 @@ TEST(PrintKernel, BlendOneNeverReadsTheCopyAndBlendZeroIgnoresTheGrade) {
   }
 }
 
+// A hue band on red in the first and in the last of the six slots acts only
+// with refineOn set; refineOn 0 skips every band whatever its own switch says.
+TEST(PrintKernel, RefineOffSkipsEveryBand) {
+  const auto image = pixels({{0.8f, 0.2f, 0.1f}, {0.5f, 0.1f, 0.2f}, {0.3f, 0.3f, 0.3f}});
+  for (bool bleach : {false, true}) {
+    for (int slot : {0, 5}) {
+      pv::RenderSettings s = printSettings(2, bleach);
+      const auto plain = runPrint(s, image, 3, 1).dst;
+      pv::RefineBand& band = s.printRefine[slot];
+      band.on = band.hueOn = true;
+      band.hueHue = 2.0f;  // centred on red
+      band.hueWidth = 1.0f;
+      band.hueStrength = 1.0f;
+      EXPECT_TRUE(pvtest::sameBits(runPrint(s, image, 3, 1).dst, plain)) << bleach << slot;
+      s.printRefineOn = true;
+      const auto banded = runPrint(s, image, 3, 1).dst;
+      EXPECT_GT(std::fabs(banded[1] - plain[1]), 1e-3) << bleach << slot;
+    }
+  }
+}
+
 // The display-only kernel: a neutral 1 is 0.4694 out of the appearance model,
 // y = 0.4694^0.571 = 0.6493, so black + 0.3937 (white - black); black stays
 // black, clamped to [0, 1].

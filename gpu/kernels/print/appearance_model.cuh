@@ -8,7 +8,7 @@
 #include <cuda_runtime.h>
 
 #include "gpu/device_math.h"
-#include "gpu/kernels/corrector/cone_space.cuh"
+#include "gpu/kernels/corrector/corrector_frame.cuh"
 
 namespace pv {
 
@@ -54,9 +54,10 @@ __device__ __forceinline__ void appearanceOnCones(const AppearanceTerms& t, bool
 }
 
 // Normalised cone values -> XYZ (D65): the white's cone responses undo the
-// normalisation, then the inverse of the XYZ -> cone matrix.
+// normalisation (as in fromConeSpace), then the inverse of the XYZ -> cone
+// matrix.
 __device__ __forceinline__ void conesToXYZ(float& l, float& m, float& s) {
-  const float cl = l * kConeWhiteL, cm = m * kConeWhiteM, cs = s * kConeWhiteS;
+  const float cl = l * 1.07046f, cm = m * 0.916817f, cs = s * 0.594251f;
   const float x = fma(1.8079466f, cl, fma(-1.2997166f, cm, 0.3478588f * cs));
   const float y = fma(0.6178396f, cl, fma(0.39595452f, cm, -0.041046876f * cs));
   const float z = fma(-0.12546961f, cl, fma(0.20478038f, cm, 1.7427418f * cs));
@@ -73,12 +74,16 @@ enum class AppearanceOutput { Xyz, Awg4 };
 __device__ __forceinline__ void applyAppearanceModel(float& r, float& g, float& b,
                                                      const AppearanceTerms& t, bool magnitudeToe,
                                                      AppearanceOutput output) {
-  toConeSpace(r, g, b);
-  appearanceOnCones(t, magnitudeToe, r, g, b);
+  float l, m, s;
+  toConeSpace(r, g, b, l, m, s);
+  appearanceOnCones(t, magnitudeToe, l, m, s);
   if (output == AppearanceOutput::Xyz) {
-    conesToXYZ(r, g, b);
+    conesToXYZ(l, m, s);
+    r = l;
+    g = m;
+    b = s;
   } else {
-    fromConeSpace(r, g, b);
+    fromConeSpace(l, m, s, r, g, b);
   }
 }
 

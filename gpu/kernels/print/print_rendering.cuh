@@ -36,7 +36,6 @@ struct PrintRendering {
   float black[3], white[3];
   PrintDisplayCurve display;
   bool adaptToD65;
-  AppearanceTerms terms;
 };
 
 // One channel's code value through the print curve.
@@ -54,9 +53,10 @@ __device__ __forceinline__ void printToDisplay(const PrintRendering& p, float& x
 
 // Bleach off. The curve return runs whether or not the curves do, so every
 // code is held to [0.0929, 1] before it returns to linear light.
-__device__ __forceinline__ void renderPrintBleachOff(const PrintRendering& p, float& r, float& g,
-                                                     float& b) {
-  applyAppearanceModel(r, g, b, p.terms, false, AppearanceOutput::Awg4);
+__device__ __forceinline__ void renderPrintBleachOff(const PrintRendering& p,
+                                                     const AppearanceTerms& terms, float& r,
+                                                     float& g, float& b) {
+  applyAppearanceModel(r, g, b, terms, false, AppearanceOutput::Awg4);
   float v[3] = {r, g, b};
   for (int c = 0; c < 3; ++c) {
     float code = logC4Encode(fmax(v[c], 0.0f));
@@ -74,8 +74,9 @@ __device__ __forceinline__ void renderPrintBleachOff(const PrintRendering& p, fl
 // Bleach on. Without the curves the linear values reach the bleach as they
 // are, negative ones included (the bleach floors them itself); its codes
 // return to linear light without a clamp.
-__device__ __forceinline__ void renderPrintBleachOn(const PrintRendering& p, float& r, float& g,
-                                                    float& b) {
+__device__ __forceinline__ void renderPrintBleachOn(const PrintRendering& p,
+                                                    const AppearanceTerms& terms, float& r,
+                                                    float& g, float& b) {
   float v[3] = {r, g, b};
   if (p.curvesOn) {
     for (int c = 0; c < 3; ++c)
@@ -84,7 +85,7 @@ __device__ __forceinline__ void renderPrintBleachOn(const PrintRendering& p, flo
   applyBleachBypass(v[0], v[1], v[2], p.exponent[0], p.exponent[1], p.exponent[2], p.scale[0],
                     p.scale[1], p.scale[2]);
   for (int c = 0; c < 3; ++c) v[c] = logC4Decode(v[c]);
-  applyAppearanceModel(v[0], v[1], v[2], p.terms, false, AppearanceOutput::Xyz);
+  applyAppearanceModel(v[0], v[1], v[2], terms, false, AppearanceOutput::Xyz);
   printToDisplay(p, v[0], v[1], v[2]);
   r = v[0];
   g = v[1];
