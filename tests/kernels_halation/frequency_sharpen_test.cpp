@@ -80,7 +80,12 @@ TEST(FrequencySharpenHalation, EveryPixelAndChannelOnItsOwn) {
     if (i >= size_t(w) * h * 4 || i % 4 == 3) {
       ASSERT_TRUE(sameBits(out.io[i], io[i])) << i;
     } else {
-      ASSERT_NEAR(out.io[i], blurred[i] + (io[i] - blurred[i]) * 0.125f, 1e-6f) << i;
+      // The difference rounded once, then one fused multiply-add onto the
+      // blur: not the weighted mean 0.125 io + 0.875 blurred, which rounds
+      // differently.
+      const float difference = io[i] - blurred[i];
+      ASSERT_TRUE(sameBits(out.io[i], std::fma(difference, 0.125f, blurred[i])))
+          << i << ": " << out.io[i];
     }
   }
 }

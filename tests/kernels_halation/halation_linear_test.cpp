@@ -136,6 +136,25 @@ TEST(HalationLinear, LogC4FloorsNaNAndNegatives) {
   EXPECT_GT(out.dst[2], 1.0f);
 }
 
+// A NaN saturation is not 1: the glow goes through the desaturation and
+// comes out NaN, which LogC4 floors to the code of 0. A mix of exactly 1
+// skips the blend, so even an infinite unblurred value is kept (the blend
+// would turn it into NaN through 0 x infinity).
+TEST(HalationLinear, NaNSaturationAndAMixOfExactlyOne) {
+  const float kInf = std::numeric_limits<float>::infinity();
+  Params nanSaturation;
+  nanSaturation.saturation = kNaN;
+  const Out grey = run({0.5f, 1.0f, 2.0f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}, 1, 1, nanSaturation);
+  for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(grey.dst[ch], 0.0928641260, 1e-6) << ch;
+
+  Params keep;
+  keep.mix[0] = keep.mix[1] = keep.mix[2] = 1.0f;
+  const Out kept = run({1.0f, 1.0f, 1.0f, 1.0f}, {kInf, 0.5f, kInf, 1.0f}, 1, 1, keep);
+  EXPECT_GT(kept.dst[0], 1.0f);
+  EXPECT_NEAR(kept.dst[1], logC4((1.0 * 0.15 + 0.5) / 1.15), 2e-6);
+  EXPECT_GT(kept.dst[2], 1.0f);
+}
+
 // Another encoding goes through the colour matrices: a neutral composite
 // stays neutral in Rec.709 linear (mode 0), the working space's white being
 // the encoding's.

@@ -123,6 +123,10 @@ TEST_F(PipelineFailures, FramesThePipelineCannotWorkOn) {
       {"three floats a pixel", 4, 4, 3, true},
       // 65,536 tiles of 32 rows: beyond a grid's y dimension.
       {"2,097,153 rows", 1, 2097153, 4, true},
+      // The first height past the limit: 65,535 tiles hold 2,097,120 rows.
+      {"2,097,121 rows", 1, 2097121, 4, true},
+      // The transposed tile grid puts the width in grid y.
+      {"2,097,121 columns", 2097121, 1, 4, true},
       // 2^31 floats and more: beyond the kernels' 32-bit pixel index.
       {"2^29 pixels", 16384, 32768, 4, true},
   };
@@ -161,6 +165,30 @@ TEST_F(PipelineFailures, ImagesOutsideDeviceMemoryAreRefusedBeforeAnyWork) {
     control::stopRecording();
     EXPECT_TRUE(control::recording().empty());
   }
+}
+
+// The work runs on the GPU that holds the source, whichever is current when
+// the render starts.
+TEST_F(PipelineFailures, TheSourcesDeviceIsMadeCurrent) {
+  control::setDevices({control::Device{}, control::Device{}});
+  const std::vector<float> frame = pvtest::testFrame(4, 4);
+  pv::RenderSettings s = pvtest::neutralSettings(4, 4);
+  s.exposure = 0.5f;
+  const size_t bytes = frame.size() * sizeof(float);
+  float *src = nullptr, *dst = nullptr;
+  cudaSetDevice(0);
+  cudaMalloc(reinterpret_cast<void**>(&dst), bytes);
+  cudaSetDevice(1);
+  cudaMalloc(reinterpret_cast<void**>(&src), bytes);
+  cudaMemcpy(src, frame.data(), bytes, cudaMemcpyHostToDevice);
+  cudaSetDevice(0);
+  EXPECT_NO_THROW(pv::runPipelineCUDA(src, dst, s));
+  int current = -1;
+  cudaGetDevice(&current);
+  EXPECT_EQ(current, 1);
+  cudaFree(src);
+  cudaFree(dst);
+  cudaSetDevice(0);
 }
 
 // A frame 65,536 rows tall: the detail pass's row grid holds one row per

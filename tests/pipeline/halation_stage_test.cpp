@@ -65,6 +65,38 @@ TEST_F(HalationStage, ResultInBothBuffersAlphaUntouched) {
   }
 }
 
+// The stage's scratch: a plane of one float per pixel for the blurs and an
+// unblurred copy of four floats per pixel (the kernels address it with the
+// frame's stride), both allocated before the first launch and freed after
+// the composite, the unblurred copy first.
+TEST_F(HalationStage, ScratchSizesAndLifetimes) {
+  const int w = 33, h = 17;
+  const pv::RenderSettings s = pvtest::neutralSettings(w, h, 11);
+  const std::vector<float> frame = pvtest::testFrame(w, h);
+  pv::ScratchBuffer a(frame.size()), b(frame.size());
+  control::startRecording();
+  pv::runHalationCUDA(a.get(), b.get(), s);
+  control::stopRecording();
+  std::string line;
+  const void* plane = nullptr;
+  const void* copy = nullptr;
+  for (const auto& e : control::recording()) {
+    if (e.kind == control::Event::Malloc) {
+      (plane == nullptr ? plane : copy) = e.pointer;
+      line += "malloc(" + std::to_string(e.bytes) + ") ";
+    } else if (e.kind == control::Event::Free) {
+      line += e.pointer == plane ? "free(plane) " : e.pointer == copy ? "free(copy) " : "free(?) ";
+    } else if (e.kind == control::Event::Launch &&
+               (e.name == "halation_init" || e.name == "halation_linear")) {
+      line += e.name + " ";
+    }
+  }
+  const size_t pixels = size_t(w) * h;
+  EXPECT_EQ(line, "malloc(" + std::to_string(pixels * 4) + ") malloc(" +
+                      std::to_string(pixels * 16) +
+                      ") halation_init halation_linear free(copy) free(plane) ");
+}
+
 // The recursive blur reproduces a constant (up to the rounding of its
 // coefficients) and the fold of a constant is that constant, so the glow of a uniform frame is the
 // converted frame itself: stopping the stage just before its composite shows the same values as
