@@ -75,6 +75,12 @@ const Scenario kScenarios[] = {
     {"negative clip needs a camera stock", 11,
      all(print, [](pv::RenderSettings& s) { s.negSoftClipOn = true; }), View::Stages,
      "copy(src>work) film(work,dst)"},
+    {"camera stock with every stage before it: input clip, then the negative's", 11,
+     all(exposure, halation, softClip, camera), View::Stages,
+     "copy(src>work) exposure_log(work) halation(work,dst) highlights_shadows_Kernel(work)/in "
+     "highlights_shadows_Kernel(work)/neg film(work,dst)"},
+    {"a negative exposure is on too", 11, [](pv::RenderSettings& s) { s.exposure = -0.25f; },
+     View::Stages, "copy(src>work) exposure_log_in_out(work,dst)"},
     // Path 3: the detail pass.
     {"encoding 4, camera, detail, HDR: negative clip before the compress", 4,
      all(camera, detail, hdr), View::Stages,
@@ -135,6 +141,24 @@ const Scenario kScenarios[] = {
      "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,1.5) CopyY(dst+2,dst+3) "
      "blur(dst+3>dst+3,0.8) pitch_sharp(dst+2,dst+3,dst,1) CopyY(dst+3,dst+2) "
      "blur(dst+2>dst+3,1.6) pitch_sharp(dst+2,dst+3,dst,0.5) CopyY(dst+3,dst+2) "
+     "pitch_accumulate(work,dst)"},
+    {"every gain its own: each level takes its band's gain", 11,
+     all(detail,
+         [](pv::RenderSettings& s) {
+           s.sopranoPitch = 1.1f;
+           s.mezzoSopranoPitch = 1.2f;
+           s.altoPitch = 1.3f;
+           s.tenorPitch = 1.4f;
+           s.baritonePitch = 1.5f;
+           s.bassPitch = 1.6f;
+         }),
+     View::Detail,
+     "blur(work>dst+2,0.4) pitch_sharp(work,dst+2,dst,1.1) CopyY(dst+2,dst+3) "
+     "blur(dst+3>dst+3,0.8) pitch_sharp(dst+2,dst+3,dst,1.2) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,1.6) pitch_sharp(dst+2,dst+3,dst,1.3) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,3.2) pitch_sharp(dst+2,dst+3,dst,1.4) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,6.4) pitch_sharp(dst+2,dst+3,dst,1.5) CopyY(dst+3,dst+2) "
+     "blur(dst+2>dst+3,12.8) pitch_sharp(dst+2,dst+3,dst,1.6) CopyY(dst+3,dst+2) "
      "pitch_accumulate(work,dst)"},
     {"bass alone: all six levels", 11,
      all(detail, [](pv::RenderSettings& s) { s.bassPitch = 0.75f; }), View::Detail,
@@ -222,12 +246,14 @@ TEST_F(PipelineScenario, SettingsReachTheKernelsInOrder) {
   const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
   ASSERT_FALSE(r.threw) << r.error;
   std::map<std::string, std::vector<std::string>> seen;  // the last launch of each kernel
+  std::vector<std::vector<std::string>> clips;           // every in-place soft clip
   for (const auto& e : r.log) {
     if (e.kind != pvtest::control::Event::Launch) continue;
     std::vector<std::string> values;
     for (const std::string& a : e.arguments)
       if (a.rfind("0x", 0) != 0) values.push_back(a);
     seen[e.name] = values;
+    if (e.name == "highlights_shadows_Kernel") clips.push_back(values);
   }
   using V = std::vector<std::string>;
   // width, height, then the kernel's own values, as the runtime formats them.
@@ -238,9 +264,40 @@ TEST_F(PipelineScenario, SettingsReachTheKernelsInOrder) {
                "0.600000024", "0.5", "0.800000012", "11", "4"}));
   EXPECT_EQ(seen["ColorSpace_LAB"], (V{"33", "17", "4", "11"}));
   EXPECT_EQ(seen["LAB_Colorspace"], (V{"33", "17", "4", "11"}));
-  // The last soft clip is the negative's: ceiling, compress, floor, expand.
-  EXPECT_EQ(seen["highlights_shadows_Kernel"],
-            (V{"33", "17", "4", "0.819999993", "0.400000006", "0.0299999993", "0.100000001"}));
+  // The input clip (ceiling, recover, shadow ceiling, shadow recover), then
+  // the negative's (ceiling, compress, floor, expand).
+  EXPECT_EQ(clips,
+            (std::vector<V>{
+                {"33", "17", "4", "0.910000026", "0.300000012", "0.0500000007", "0.200000003"},
+                {"33", "17", "4", "0.819999993", "0.400000006", "0.0299999993", "0.100000001"}}));
+}
+
+// The detail pass's plane is the pipeline's second allocation, made before
+// any launch, and is freed once the pass is queued, before the way back
+// from Lab and the film stage.
+TEST_F(PipelineScenario, TheDetailPlaneLivesForThePassOnly) {
+  pv::RenderSettings s = pvtest::neutralSettings(kWidth, kHeight, 11);
+  all(exposure, detail, camera)(s);
+  const pvtest::Render r = pvtest::render(pvtest::testFrame(kWidth, kHeight), s);
+  ASSERT_FALSE(r.threw) << r.error;
+  std::string line;
+  int mallocs = 0;
+  const void* plane = nullptr;
+  for (const auto& e : r.log) {
+    if (e.kind == pvtest::control::Event::Malloc && ++mallocs == 2) {
+      plane = e.pointer;
+      line += "malloc(" + std::to_string(e.bytes) + ") ";
+    } else if (e.kind == pvtest::control::Event::Free && e.pointer == plane) {
+      line += "free ";
+      plane = nullptr;  // a later allocation may reuse the address
+    } else if (e.kind == pvtest::control::Event::Launch &&
+               (e.name == "exposure_log" || e.name == "pitch_accumulate" ||
+                e.name == "LAB_Colorspace")) {
+      line += e.name + " ";
+    }
+  }
+  EXPECT_EQ(line, "malloc(" + std::to_string(kWidth * kHeight * 4) +
+                      ") exposure_log pitch_accumulate free LAB_Colorspace ");
 }
 
 TEST_F(PipelineScenario, InputSoftClipValuesInOrder) {
