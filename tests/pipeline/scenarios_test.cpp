@@ -79,6 +79,14 @@ const Scenario kScenarios[] = {
      all(exposure, halation, softClip, camera), View::Stages,
      "copy(src>work) exposure_log(work) halation(work,dst) highlights_shadows_Kernel(work)/in "
      "highlights_shadows_Kernel(work)/neg film(work,dst)"},
+    {"any exposure mode but 2 is a gain", 0,
+     all(softClip,
+         [](pv::RenderSettings& s) {
+           s.exposure = 2.0f;
+           s.exposureMode = 0;  // as a record zeroed at the start of a render holds it
+         }),
+     View::Stages,
+     "copy(src>work) exposure_linear_gamma(work) highlights_shadows_Kernel_in_out(work,dst)/in"},
     {"a negative exposure is on too", 11, [](pv::RenderSettings& s) { s.exposure = -0.25f; },
      View::Stages, "copy(src>work) exposure_log_in_out(work,dst)"},
     // Path 3: the detail pass.
