@@ -155,17 +155,24 @@ TEST(HalationLinear, NaNSaturationAndAMixOfExactlyOne) {
   EXPECT_GT(kept.dst[2], 1.0f);
 }
 
-// Another encoding goes through the colour matrices: a neutral composite
-// stays neutral in Rec.709 linear (mode 0), the working space's white being
-// the encoding's.
+// Another encoding goes through the colour matrices and its own curve: a
+// neutral composite stays neutral in every D65 encoding, here Rec.709 linear
+// (mode 0), and ARRI LogC3 (mode 11) puts mid grey 0.18 at its published
+// code 0.391.
 TEST(HalationLinear, OtherModesEncodeTheComposite) {
-  const std::vector<float> glow = {0.4f, 0.4f, 0.4f, 1.0f}, orig = {0.2f, 0.2f, 0.2f, 1.0f};
-  Params p;
-  p.mode = 0;
-  p.weight[0] = p.weight[1] = p.weight[2] = 1.0f;
-  p.mix[0] = p.mix[1] = p.mix[2] = 1.0f;
-  const Out out = run(glow, orig, 1, 1, p);
-  for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(out.dst[ch], 0.3f, 1e-4f) << ch;
+  const struct {
+    int mode;
+    float glow, orig, code;
+  } cases[] = {{0, 0.4f, 0.2f, 0.3f}, {11, 0.18f, 0.18f, 0.391f}};
+  for (const auto& c : cases) {
+    Params p;
+    p.mode = c.mode;
+    p.weight[0] = p.weight[1] = p.weight[2] = 1.0f;
+    p.mix[0] = p.mix[1] = p.mix[2] = 1.0f;
+    const Out out = run({c.glow, c.glow, c.glow, 1.0f}, {c.orig, c.orig, c.orig, 1.0f}, 1, 1, p);
+    for (int ch = 0; ch < 3; ++ch)
+      EXPECT_NEAR(out.dst[ch], c.code, 1e-3f) << "mode " << c.mode << " channel " << ch;
+  }
 }
 
 // Threads outside the image touch nothing (33 x 2: a partial block).
