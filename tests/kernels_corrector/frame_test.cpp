@@ -158,6 +158,18 @@ TEST(CorrectorFrame, ConeSpaceMapsWhiteToOneAndRoundTrips) {
   EXPECT_NEAR(b, 0.1f, 2e-5f);
 }
 
+TEST(CorrectorFrame, HueShiftWeight) {
+  // Fully saturated: 0.34 whatever the strength; grey: 0.
+  EXPECT_NEAR(pv::hueShiftWeight(0.0f, 0.33f), 0.34f, 1e-7f);
+  EXPECT_EQ(pv::hueShiftWeight(1.0f, 0.7f), 0.0f);
+  // n_min 0.5, strength 1: s = 0.5 -> 0.17 + 0.165.
+  EXPECT_NEAR(pv::hueShiftWeight(0.5f, 1.0f), 0.335f, 1e-6f);
+  // A negative smallest channel counts as 0 (it would otherwise make k
+  // negative and the weight negative or infinite).
+  EXPECT_NEAR(pv::hueShiftWeight(-0.5f, 0.001f), 0.34f, 1e-7f);
+  EXPECT_NEAR(pv::hueShiftWeight(-1.0f, 0.5f), 0.34f, 1e-7f);
+}
+
 TEST(CorrectorFrame, ChromaResponseAndStageRatio) {
   // Fully saturated entry colour: s = 1 and the response is 1 / (q + 1).
   EXPECT_NEAR(pv::chromaResponse(2.0f, 0.5f, 0.0f), 1.0f / 1.5f, 1e-6f);

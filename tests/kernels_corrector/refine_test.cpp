@@ -122,6 +122,18 @@ TEST(RefineBands, RefineOffSkipsEveryBand) {
       EXPECT_EQ(std::memcmp(&out[i], &in[i], sizeof(Rgb)), 0) << i;
     }
   }
+  // With a unit on, the units run and the bands still do not.
+  g.hue = corrtest::neutralSectors(0.0f, 1.0f);
+  g.hue.red = 1.0f;
+  Grade unitOnly;
+  unitOnly.hue = g.hue;
+  const std::vector<Rgb> withBands = correct(g, in);
+  const std::vector<Rgb> without = correct(unitOnly, in);
+  ASSERT_EQ(withBands.size(), in.size());
+  ASSERT_EQ(without.size(), in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&withBands[i], &without[i], sizeof(Rgb)), 0) << i;
+  }
 }
 
 TEST(RefineBands, EveryCameraSlotRunsAndBandsRunInOrder) {

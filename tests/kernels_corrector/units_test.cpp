@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gpu/kernels/corrector/corrector_frame.cuh"
 #include "tests/kernels_corrector/corrector_run.h"
 
 namespace {
@@ -65,6 +66,12 @@ Grade vibranceRed(float value) {
   return g;
 }
 
+Grade vibranceYellowStrength() {
+  Grade g;
+  g.vibrance = neutralSectors(0.0f, 1.0f);
+  return g;
+}
+
 TEST(CorrectorUnits, WorkedValues) {
   const UnitCase cases[] = {
       {"saturation, all sectors 1, strength 1",
@@ -102,6 +109,13 @@ TEST(CorrectorUnits, WorkedValues) {
        vibranceRed(-1.0f),
        {1.0f, 0.5f, 0.5f},
        {1.014685f, 0.661535f, 0.661535f},
+       1e-5f},
+      // Yellow's strength factor has base 2: strength 1 gives exponent 2
+      // (base 3 would give 0.3125 in blue).
+      {"vibrance, yellow, strength 1",
+       vibranceYellowStrength(),
+       {1.0f, 1.0f, 0.5f},
+       {1.0f, 1.0f, 0.375f},
        1e-5f},
   };
   for (const UnitCase& c : cases) {
@@ -192,6 +206,43 @@ TEST(CorrectorUnits, FlushedLowZoneWeightSkipsTheSaturationSectors) {
   const Rgb dim = correctOne(g, {0.042f, 0.033f, 0.033f});
   EXPECT_NEAR(dim.r, dim.g, 1e-6f);
   EXPECT_NEAR(dim.g, dim.b, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// The saturation unit's custom band with one zone: the band's mix K(X) =
+// 2X - Y at its centre, blended in cone space by the zone weight w.
+Rgb customInZone(Rgb c, float w) {
+  float l, m, s;
+  pv::toConeSpace(c.r, c.g, c.b, l, m, s);
+  const float y = (l + m + s) / 3.0f;
+  auto blend = [&](float x) { return std::max(0.0f, (1.0f - w) * x + w * (2.0f * x - y)); };
+  Rgb out;
+  pv::fromConeSpace(blend(l), blend(m), blend(s), out.r, out.g, out.b);
+  return {std::max(out.r, 0.0f), std::max(out.g, 0.0f), std::max(out.b, 0.0f)};
+}
+
+TEST(CorrectorUnits, SaturationCustomBandConfinedToItsZone) {
+  const Rgb magenta{0.6f, 0.1f, 0.5f};  // h_in = 5 - 0.1/0.5: inside the band
+  Grade g = saturationCustom();
+  g.saturation.customWidth = 1.0f;
+  float l, m, s;
+  pv::toConeSpace(magenta.r, magenta.g, magenta.b, l, m, s);
+  const float y = (l + m + s) / 3.0f;
+  const float t = 1.0f - std::fabs(pv::sectorCoordinate(4.8f, 3.0f) - 2.0f);
+  const float wc = t * t * (3.0f - 2.0f * t);
+  // High zone only (level 1, so the high-zone mix itself is neutral).
+  g.saturation.zoneMode = 2;
+  g.saturation.zoneHigh = 1.0f;
+  g.saturation.zoneHighRange = 1.0f;
+  expectRgb(correctOne(g, magenta), customInZone(magenta, wc * y / (y + 1.0f)), 2e-5f, "high");
+  // Low zone only (level 1): the band acts with the low-zone weight.
+  g.saturation.zoneMode = 1;
+  g.saturation.zoneLow = 1.0f;
+  g.saturation.zoneLowRange = 1.0f;
+  expectRgb(correctOne(g, magenta), customInZone(magenta, wc / (y + 1.0f)), 2e-5f, "low");
 }
 
 }  // namespace
