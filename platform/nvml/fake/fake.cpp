@@ -74,13 +74,13 @@ void applyEnvironment(Script& s) {
   }
 }
 
+// Lives as long as the library: a process that opens and closes NVML (a
+// host unloading the plug-in) leaves no state behind.
 State& state() {
-  static State* s = [] {
-    auto* created = new State;  // used until the process ends
-    applyEnvironment(created->script);
-    return created;
-  }();
-  return *s;
+  static State s;
+  static const bool scripted = (applyEnvironment(s.script), true);
+  (void)scripted;
+  return s;
 }
 
 // Device handles are addresses inside this table, so no two devices share one.
