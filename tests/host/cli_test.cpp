@@ -3,6 +3,8 @@
 #include "host/cli.h"
 #include "host/image_io.h"
 
+#include "cuda_cpu/control.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,61 @@ TEST(Cli, MistakesAndFailuresExitNonZeroWithAClearMessage) {
     }
   }
   std::remove(out.c_str());
+}
+
+TEST(Cli, TextThatIsNotUtf8IsReplacedAndTheRunSucceeds) {
+  // A string value and an output file name with bytes that are not UTF-8.
+  const std::string bad = "caf\xe9\xff";
+  const std::string out = tempPath(bad + ".exr");
+  const CliRun r = cli({"run", PV_HOST_FIXTURE_BUNDLE, "--chart", "4x3", "--out", out, "--set",
+                        "Gain=0.5", "--edit", "Path=" + bad});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json j;
+  ASSERT_NO_THROW(j = r.j());
+  EXPECT_EQ(j["parameters"]["Path"]["value"], "caf\uFFFD\uFFFD");
+  EXPECT_EQ(j["render"]["output"], tempPath("caf\uFFFD\uFFFD.exr"));
+  EXPECT_TRUE(std::filesystem::exists(out));
+  std::remove(out.c_str());
+}
+
+TEST(Cli, AFailedRenderExitsOneWithItsJsonAndWritesNoFile) {
+  const std::string b = PV_HOST_FIXTURE_BUNDLE, out = tempPath("failed.exr");
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    int failAllocation;  // the k-th device allocation of the run fails
+    const char* error;
+  } cases[] = {
+      {"the output image cannot be allocated", {}, 2, "render failed: device allocation of 64"},
+      {"the source image cannot be allocated", {}, 1, "render failed: device allocation of 64"},
+      {"the plug-in writes past the output",
+       {"--set", "Overrun=8"},
+       0,
+       "the plug-in wrote past the end of an image"},
+      {"nothing fails (the control)", {}, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"run", b, "--chart", "4x1", "--out", out, "--set", "Gain=0.5"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    cuda_cpu::control::failAllocation(c.failAllocation);
+    const CliRun r = cli(args);
+    cuda_cpu::control::failAllocation(0);
+    if (!c.error) {
+      // A control run: everything succeeds and the file is written.
+      EXPECT_EQ(r.status, 0) << c.what << r.err;
+      EXPECT_TRUE(std::filesystem::exists(out)) << c.what;
+      std::remove(out.c_str());
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << c.what << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.what << r.err;
+    json j;
+    ASSERT_NO_THROW(j = r.j()) << c.what;
+    EXPECT_EQ(j["render"]["performed"], true) << c.what;
+    EXPECT_EQ(j["render"]["written"], false) << c.what;
+    EXPECT_NE(j["errors"].dump().find(c.error), std::string::npos) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+  }
 }
 
 }  // namespace
