@@ -21,7 +21,22 @@
 # libstdc++ stays a dynamic dependency, as plug-ins normally have it: hosts
 # load their own, and the export map keeps our C++ symbols out of their way.
 
+#
+# Installing (cuda flavour: the bundle we ship): `cmake --install build/cuda`
+# copies the bundle into ${CMAKE_INSTALL_PREFIX}/${PV_OFX_PLUGIN_DIR}, by
+# default /usr/OFX/Plugins, where OpenFX hosts on Linux look for plug-ins.
+# `--prefix DIR`, CMAKE_INSTALL_PREFIX or DESTDIR move it as usual. The cpu
+# flavour's bundle needs the stand-in runtime of its build tree and is not
+# installed.
+
 set(PV_BUNDLE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ofx_exports.map)
+
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX "/usr" CACHE PATH "Install prefix: the bundle goes to <prefix>/OFX/Plugins"
+      FORCE)
+endif()
+set(PV_OFX_PLUGIN_DIR "OFX/Plugins" CACHE STRING
+    "Where the bundle is installed, relative to CMAKE_INSTALL_PREFIX")
 
 function(pv_add_ofx_bundle target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "NAME" "SOURCES;GPU_SOURCES;LIBRARIES")
@@ -56,4 +71,8 @@ function(pv_add_ofx_bundle target)
     "LINKER:--undefined=OfxGetPlugin"
     "LINKER:--undefined=OfxGetNumberOfPlugins")
   pv_check_kernel_budget(${target})
+  if(PV_FLAVOUR STREQUAL "cuda")
+    install(TARGETS ${target}
+      LIBRARY DESTINATION ${PV_OFX_PLUGIN_DIR}/${ARG_NAME}.ofx.bundle/Contents/Linux-x86-64)
+  endif()
 endfunction()
