@@ -16,6 +16,10 @@ struct Buffer {
   char bytes[128];
   explicit Buffer(const std::string& text) {
     std::memset(bytes, '#', sizeof bytes);
+    if (text.size() >= sizeof bytes) {
+      ADD_FAILURE() << "a test line of " << text.size() << " bytes does not fit the buffer";
+      return;
+    }
     std::memcpy(bytes, text.c_str(), text.size() + 1);
   }
   std::string text() const { return bytes; }
