@@ -41,7 +41,9 @@ __global__ void countGridStride(int* hits, int n) {
 }
 
 __global__ void addOne(float* data, int n) {
-  const int i = blockIdx.x * blockDim.x + threadIdx.x;
+  // Every block of the grid has its own elements, whatever its shape.
+  const int block = (blockIdx.z * gridDim.y + blockIdx.y) * gridDim.x + blockIdx.x;
+  const int i = block * blockDim.x + threadIdx.x;
   if (i < n) data[i] += 1.0f;
 }
 
