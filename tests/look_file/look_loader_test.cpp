@@ -3,12 +3,16 @@
 // print stock it names and the compatibility questions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "log_panel.h"
@@ -118,9 +122,21 @@ TEST(LookLoader, RefusedFilesChangeNothing) {
   }
 }
 
-TEST(LookLoader, FifoIsRefusedAtOnce) {
+// A FIFO is refused without being opened: opening it for reading would
+// already wake a writer waiting on it (and a device's open has effects of
+// its own), and a blocking open would hold the host's thread.
+TEST(LookLoader, FifoIsRefusedAtOnceWithoutBeingOpened) {
   TempDir dir;
-  ASSERT_EQ(::mkfifo((dir / "look.prm").c_str(), 0600), 0);
+  const std::string fifo = dir / "look.prm";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> writerOpened{false};
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);  // waits for a reader
+    writerOpened = true;
+    if (fd >= 0) ::close(fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer waits
+
   LogPanel panel(dir.path(), "look");
   panel.reply({true});
   const auto start = std::chrono::steady_clock::now();
@@ -128,6 +144,13 @@ TEST(LookLoader, FifoIsRefusedAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(panel.messages, std::vector<std::string>{kOpenFailed});
   EXPECT_TRUE(panel.writes.empty());
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(writerOpened) << "the loader opened the FIFO";
+  // Let the writer go.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (reader >= 0) ::close(reader);
 }
 
 TEST(LookLoader, NameWithConversionsIsUsedAsTyped) {
@@ -418,24 +441,83 @@ TEST(LookLoader, PrintStockFromTheLook) {
   EXPECT_EQ(Loaded(LookFixture().set(353, 3).text())["PrintRefineFourHueWidth"], 60.0);
   EXPECT_EQ(Loaded(LookFixture().set(353, 9).text())["PrintRefineFourHueWidth"], 79.38);
   EXPECT_EQ(Loaded(LookFixture().set(353, 6).text())["PrintRefineFourHueWidth"], 43.2);
+  // The first stock option writes its preset too.
+  const Loaded ek2383(LookFixture().set(353, 2).text());
+  EXPECT_EQ(ek2383["PrintRefineFourHueWidth"], 43.2);
+  EXPECT_EQ(ek2383["PrintGammaPivot"], 0.173);
+  EXPECT_EQ(ek2383["PrintHueCustomStrength"], 0.211);
+}
+
+// The neutral custom print profile as the format describes it, 190 values.
+std::map<std::string, double> customPrint() {
+  std::map<std::string, double> v = {{"PrintGammaPivot", 0.18},
+                                     {"PrintGammaRed", 0.4},
+                                     {"PrintGammaGreen", 0.4},
+                                     {"PrintGammaBlue", 0.4},
+                                     {"PrintBleachBypass", 0},
+                                     {"PrintCurveShadowPivot", 0.5},
+                                     {"PrintCurveHighlightPivot", 0.5},
+                                     {"PrintFilmicPivotR", 0.0},
+                                     {"PrintFilmicSlopeR", 0.0},
+                                     {"PrintSat", 1},
+                                     {"PrintHue", 1},
+                                     {"PrintChr", 1},
+                                     {"PrintVib", 0}};
+  for (const char* range : {"Shadow", "Midtone", "Highlight"}) {
+    for (const char* channel : {"Red", "Green", "Blue"}) {
+      v[std::string("PrintCurve") + range + channel] = 0.0;
+    }
+  }
+  for (const char* unit : {"PrintSat", "PrintHue", "PrintChr", "PrintVib"}) {
+    v[std::string(unit) + "Zone"] = 0;
+  }
+  const std::pair<const char*, const char*> units[] = {{"PrintSaturation", "PrintSat"},
+                                                       {"PrintHue", "PrintHue"},
+                                                       {"PrintChroma", "PrintChr"},
+                                                       {"PrintVibrance", "PrintVib"}};
+  for (const auto& [unit, zone] : units) {
+    for (const char* suffix :
+         {"Red", "Magenta", "Blue", "Cyan", "Green", "Yellow", "Strength", "CustomStrength"}) {
+      v[std::string(unit) + suffix] = 0.5;
+    }
+    v[std::string(unit) + "CustomHue"] = 180.0;
+    v[std::string(unit) + "CustomWidth"] = 60.0;
+    for (const char* suffix : {"ZoneLow", "ZoneLowRange", "ZoneHigh", "ZoneHighRange"}) {
+      v[std::string(zone) + suffix] = 0.5;
+    }
+  }
+  for (const char* band : {"Two", "Three", "Four", "Five", "Six", "Seven"}) {
+    const std::string b = std::string("PrintRefine") + band;
+    v[b] = 1;
+    v[b + "Zone"] = 0;
+    for (const char* part : {"Sat", "Hue", "Chr", "Vib"}) {
+      v[b + part + "Hue"] = 180.0;
+      v[b + part + "Width"] = 60.0;
+      v[b + part + "Strength"] = 0.5;
+    }
+    for (const char* suffix : {"ZoneLow", "ZoneLowRange", "ZoneHigh", "ZoneHighRange"}) {
+      v[b + suffix] = 0.5;
+    }
+  }
+  return v;
 }
 
 TEST(LookLoader, CustomPrintFromTheLook) {
   Loaded l(LookFixture().set(352, 0).set(353, 1).set(363, 0.375).text());
-  EXPECT_EQ(l.writesOf("PrintGammaPivot"), 1);
-  EXPECT_EQ(l["PrintGammaPivot"], 0.18);
-  EXPECT_EQ(l["PrintGammaBlue"], 0.4);
-  EXPECT_EQ(l["PrintCurveShadowPivot"], 0.5);
-  EXPECT_EQ(l["PrintCurveMidtoneGreen"], 0.0);
-  EXPECT_EQ(l["PrintSat"], 1);
-  EXPECT_EQ(l["PrintVib"], 0);
-  EXPECT_EQ(l["PrintRefineSix"], 1);
-  EXPECT_EQ(l["PrintVibranceCustomHue"], 180.0);
-  EXPECT_EQ(l["PrintChromaCustomWidth"], 60.0);
-  EXPECT_EQ(l["PrintChrZoneHighRange"], 0.5);
-  EXPECT_EQ(l["PrintRefineTwoSatHue"], 180.0);
-  EXPECT_EQ(l["PrintRefineSevenVibWidth"], 60.0);
-  EXPECT_EQ(l["PrintRefineSevenZoneHighRange"], 0.5);
+  // The writes between line 353's own and line 354's: the profile, each
+  // value once.
+  const auto& w = l.panel.writes;
+  const auto from =
+      std::find(w.begin(), w.end(), std::pair<std::string, double>{"PrintProfile", 1});
+  ASSERT_NE(from, w.end());
+  const auto to = std::find_if(from, w.end(), [](const auto& e) { return e.first == "PrintCast"; });
+  std::map<std::string, double> written;
+  for (auto it = from + 1; it != to; ++it) {
+    EXPECT_TRUE(written.emplace(it->first, it->second).second) << "twice: " << it->first;
+  }
+  const std::map<std::string, double> expected = customPrint();
+  ASSERT_EQ(expected.size(), 190u);
+  EXPECT_EQ(written, expected);
   // The look's own filmic contrast comes after the preset's neutral one.
   EXPECT_EQ(l["PrintFilmicPivotR"], 0.375);
 }
@@ -466,12 +548,21 @@ TEST(LookLoader, CompatibilityQuestions) {
        {texture}},
       {"texture, No", withGrain(LookFixture().set(29, 2)), {true, false, false}, {texture, grain}},
       {"texture out of range, as read", LookFixture().set(29, 7), {true}, {texture}},
+      {"texture below zero, as read", LookFixture().set(29, -1), {true}, {texture}},
       {"grain alone", withGrain(LookFixture()), {true}, {grain}},
       {"grain bypassed", withGrain(LookFixture()).set(333, 1), {true}, {}},
       {"grain sizes cancel out",
        withGrain(LookFixture()).set(337, -1.5).set(338, -1.5).set(339, 3),
        {true},
        {}},
+      {"grain sizes below zero",
+       withGrain(LookFixture()).set(337, -1).set(338, -1).set(339, -1),
+       {true},
+       {grain}},
+      {"grain strengths below zero",
+       withGrain(LookFixture()).set(349, -2).set(350, -2).set(351, -2),
+       {true},
+       {grain}},
       {"no grain strength",
        withGrain(LookFixture()).set(349, 0).set(350, 0).set(351, 0),
        {true},
