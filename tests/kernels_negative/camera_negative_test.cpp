@@ -243,6 +243,39 @@ TEST(CameraNegative, PrintStageOnWritesTheWorkingImageIntoAllThreeBuffers) {
   }
 }
 
+// With the print stage on, the input encoding does not shape the working
+// image: the bleach-off kernel gives the same buffers as for LogC4 input.
+// The bleach kernel differs only in its density floor, 0 for other
+// encodings, so with black densities of 0 a black pixel's bleach code
+// 0.0258 maps to white * 0.0258 / 1.0258 and decodes below linear 0, where
+// LogC4 input holds it at the decode of 0.0929.
+TEST(CameraNegative, PrintStageOnIgnoresTheEncodingButForTheBleachFloor) {
+  for (bool bleach : {false, true}) {
+    SCOPED_TRACE(bleach ? "bleach" : "bleach off");
+    pv::RenderSettings s = cameraSettings(3, 1);
+    s.printDisplayBypass = false;
+    s.negBleachBypass = bleach;
+    const Result logC4 = runNegative(s);
+    s.colourSpace = 15;  // S-Log3
+    const Result other = runNegative(s);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(other.print[i], logC4.print[i]) << i;
+  }
+
+  pv::RenderSettings s = cameraSettings(1, 1);
+  s.printDisplayBypass = false;
+  s.negBleachBypass = true;
+  s.negDminRed = s.negDminGreen = s.negDminBlue = 0.0f;
+  const std::vector<LabPixel> black = {kPixels[1]};
+  const Result logC4 = runNegative(s, black);
+  s.colourSpace = 15;
+  const Result other = runNegative(s, black);
+  const float belowZero[3] = {-0.01200454f, -0.01277579f, -0.01143880f};
+  for (int ch = 0; ch < 3; ++ch) {
+    EXPECT_NEAR(logC4.print[ch], 1.10069e-5f, 1e-8f) << ch;
+    EXPECT_NEAR(other.print[ch], belowZero[ch], 2e-6f) << ch;
+  }
+}
+
 // Blend 0 leaves only the ungraded pass; blend 1 only the graded one; in
 // between the mix is taken on the output encoding's values (last stage) or
 // on LogC4 codes (print stage on).
@@ -278,16 +311,44 @@ TEST(CameraNegative, BlendMixesTheGradedAndTheUngradedPass) {
 }
 
 // The ungraded pass starts from the negative clamped at 0: in the bleach
-// variant a negative channel would otherwise darken the others through the
-// luminance.
+// variant a negative channel, whichever it is, would otherwise move the
+// others through the luminance.
 TEST(CameraNegative, UngradedPassStartsFromTheNegativeClampedAtZero) {
   pv::RenderSettings s = cameraSettings(1, 1);
   s.negBleachBypass = true;
   s.negBlend = 0.0f;
   gradeOn(s);
-  const Result negative = runNegative(s, {{{0.03f, 0.03f, 0.03f}, {2.0f, -40.0f, 0.5f}, 1.0f}});
-  const Result zero = runNegative(s, {{{0.03f, 0.03f, 0.03f}, {2.0f, 0.0f, 0.5f}, 1.0f}});
-  for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(negative.dst[ch], zero.dst[ch]) << ch;
+  for (int negative = 0; negative < 3; ++negative) {
+    SCOPED_TRACE(negative);
+    LabPixel below{{0.03f, 0.03f, 0.03f}, {2.0f, 1.0f, 0.5f}, 1.0f};
+    LabPixel zero = below;
+    below.exposure[negative] = -40.0f;
+    zero.exposure[negative] = 0.0f;
+    const Result a = runNegative(s, {below});
+    const Result b = runNegative(s, {zero});
+    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(a.dst[ch], b.dst[ch]) << ch;
+  }
+}
+
+// Codes come from max(x, 0): a slightly negative linear value (whose raw
+// LogC4 code would still be finite, about 0.056 here) gives the code of 0,
+// with the curves on or off.
+TEST(CameraNegative, NegativeLinearValuesTakeTheCodeOfZero) {
+  for (bool curves : {false, true}) {
+    SCOPED_TRACE(curves ? "curves on" : "curves off");
+    pv::RenderSettings s = cameraSettings(1, 1);
+    s.toneCurvesOn = curves;
+    // Negative -0.00926 in red, green and blue in turn.
+    for (int ch = 0; ch < 3; ++ch) {
+      LabPixel below{{0.03f, 0.03f, 0.03f}, {0.5f, 0.25f, 0.125f}, 1.0f};
+      LabPixel zero = below;
+      below.exposure[ch] = -0.005f;
+      zero.exposure[ch] = 0.0f;
+      const Result a = runNegative(s, {below});
+      const Result b = runNegative(s, {zero});
+      EXPECT_EQ(a.dst[ch], b.dst[ch]) << ch;
+    }
+  }
 }
 
 TEST(CameraNegative, NeutralGradingGivesOneImageForEveryBlend) {

@@ -31,6 +31,8 @@ TEST(ToneCurve, WorkedValues) {
       {"knee below the pivot", 0.3f, 0.4f, 0.5f, 0.46f, 0, 0.25f, 0, 0.34617740f},
       {"negative knee above the pivot", 0.9f, 0.4f, 0.5f, 0.46f, 0, -0.3f, 0, 0.84943905f},
       {"knee before the region", 0.07f, 0.4f, 0.5f, 0.46f, 0, 0.5f, 0, 0.07f},
+      {"knee near the top of the region, above code 1", 1.1f, 0.4f, 0.5f, 0.46f, 0, 0.25f, 0,
+       1.10195583f},
       {"knee after the region", 1.2f, 0.4f, 0.5f, 0.46f, 0, 0.5f, 0, 1.2f},
       {"all three, shadows", 0.15f, 0.35f, 0.6f, 0.45f, 0.2f, 0.1f, 0.3f, 0.16643718f},
       {"all three, mid", 0.45f, 0.35f, 0.6f, 0.45f, 0.2f, 0.1f, 0.3f, 0.48785723f},
