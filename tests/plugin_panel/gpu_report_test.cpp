@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/panel/gpu_report.h"
@@ -265,6 +266,59 @@ TEST(GpuReport, PeerAccessOnlyBetweenCapableDevices) {
   m.devices = {gpu("Old", 1, 3, 1), gpu("New", 8, 6, 2)};
   m.nvmlDevices = {{0, 2, 0}};
   EXPECT_EQ(m.report().find("Peer-to-Peer"), std::string::npos);
+  // Capability 2.0 is the lowest that takes part.
+  m.devices[0].properties.major = 2;
+  m.devices[0].properties.minor = 0;
+  const std::string text = m.report();
+  EXPECT_NE(text.find("\n    Peer-to-Peer GPU access from :  (Dev 0) to :  (Dev 1) - Yes.\n"
+                      "\n    Peer-to-Peer GPU access from :  (Dev 1) to :  (Dev 0) - Yes.\n"),
+            std::string::npos);
+}
+
+// The architecture rows: each capability's name and cores per
+// multiprocessor; a capability not listed takes the last row's.
+TEST(GpuReport, ArchitectureNamesAndCoresPerMultiprocessor) {
+  struct Row {
+    int major, minor;
+    const char* name;
+    int cores;
+  };
+  const Row rows[] = {{3, 0, "Kepler", 192},  {3, 2, "Kepler", 192},  {3, 5, "Kepler", 192},
+                      {3, 7, "Kepler", 192},  {5, 0, "Maxwell", 128}, {5, 2, "Maxwell", 128},
+                      {5, 3, "Maxwell", 128}, {6, 0, "Pascal", 64},   {6, 1, "Pascal", 128},
+                      {6, 2, "Pascal", 128},  {7, 0, "Volta", 64},    {7, 2, "Xavier", 64},
+                      {7, 5, "Turing", 64},   {8, 0, "Ampere", 64},   {8, 6, "Ampere", 128},
+                      {8, 7, "Ampere", 128},  {8, 9, "Ada", 128},     {9, 0, "Hopper", 128},
+                      {7, 1, "Hopper", 128},  {10, 0, "Hopper", 128}};
+  for (const Row& r : rows) {
+    ScriptedGpus m;
+    m.devices = {gpu("X", r.major, r.minor, 1, 10)};
+    m.nvmlDevices = {{0, 1, 0}};
+    const std::string text = m.report();
+    const std::string cc = std::to_string(r.major) + "." + std::to_string(r.minor);
+    EXPECT_NE(text.find("    GPU 0, X, " + std::string(r.name) + "\n\n.-"), std::string::npos)
+        << cc;
+    EXPECT_NE(text.find("10 Multiprocessors (MP), " + std::to_string(r.cores) + " Cores / MP, " +
+                        std::to_string(10 * r.cores) + " Total Cores\n.-"),
+              std::string::npos)
+        << cc;
+  }
+}
+
+TEST(GpuReport, ComputeModeTexts) {
+  const std::pair<int, const char*> modes[] = {{0, "Default.-"},    {1, "Exclusive.-"},
+                                               {2, "Prohibited.-"}, {3, "Exclusive Process.-"},
+                                               {4, "Unknown.-"},    {-1, "Unknown.-"}};
+  for (const auto& [mode, text] : modes) {
+    ScriptedGpus m;
+    m.devices = {gpu("X", 8, 6, 1)};
+    m.devices[0].computeMode = mode;
+    m.nvmlDevices = {{0, 1, 0}};
+    const std::string report = m.report();
+    const std::string tail = "\n    Compute Mode : " + std::string(text) + "\n\n\n";
+    ASSERT_GE(report.size(), tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail) << mode;
+  }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(CameraStockPreset, SwitchesTurnOnOnlyFromZero) {
   // and keeps a mode the user chose; the custom profile turns the first two
   // off whatever they were.
   for (const Case& c : {Case{2, 0, 1, 5}, Case{2, 3, 3, 3}, Case{14, 0, 1, 5}, Case{14, 3, 3, 3},
-                        Case{1, 0, 0, 5}, Case{1, 3, 0, 3}}) {
+                        Case{1, 0, 0, 5}, Case{1, 3, 0, 3}, Case{5, 1, 1, 1}}) {
     const RecordingPanel panel = camera(
         c.option,
         {{"ColorCorrection", c.before}, {"ColorRefine", c.before}, {"ToneCurves", c.before}});
