@@ -179,6 +179,9 @@ TEST(CorrectorFrame, ChromaResponseAndStageRatio) {
   // one at or below 0 as 0.
   EXPECT_NEAR(pv::chromaResponse(4.0f, 0.2f, -0.1f), 1.0f / 1.2f, 1e-6f);
   EXPECT_EQ(pv::chromaResponse(4.0f, 0.2f, -0.5f), 0.0f);
+  // A strength above 1 makes q negative: the response exceeds 1 and stops at 2.
+  EXPECT_NEAR(pv::chromaResponse(2.0f, -0.25f, 0.0f), 1.0f / 0.75f, 1e-6f);
+  EXPECT_EQ(pv::chromaResponse(2.0f, -0.6f, 0.0f), 2.0f);
   // Gains up to 2 use the sector weight as it is, larger ones narrow it.
   EXPECT_NEAR(pv::chromaGain(0.5f, 2.0f), 1.5f, 1e-6f);
   EXPECT_NEAR(pv::chromaGain(0.5f, 4.0f), 4.0f * (1.0f - std::sqrt(0.5f)) + std::sqrt(0.5f), 1e-5f);
