@@ -246,3 +246,18 @@ TEST(CorrectorUnits, SaturationCustomBandConfinedToItsZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CorrectorUnits, SaturationLeavesAColourWhoseConeMeanIsNotAboveZero) {
+  // (-0.2, -0.3, 0.1) has a negative cone mean: the unit does nothing, and
+  // the stage's final clamp only lifts the negative channels to 0.
+  Grade g = saturationSectors(1.6f, 0.5f);
+  g.saturation.customOn = true;
+  g.saturation.customHue = 4.0f;
+  g.saturation.customWidth = 1.0f;
+  g.saturation.customStrength = 1.8f;
+  expectRgb(correctOne(g, {-0.2f, -0.3f, 0.1f}), {0.0f, 0.0f, 0.1f}, 1e-7f, "negative mean");
+}
+
+}  // namespace
