@@ -22,9 +22,9 @@ inline pv::RenderSettings printSettings(int profile, bool bleach) {
   s.printKneePivot = 0.5f;
   s.printGammaRed = s.printGammaGreen = s.printGammaBlue = 1.0f;
   s.printGammaScaleRed = s.printGammaScaleGreen = s.printGammaScaleBlue = 1.0f;
-  // Bleach exponents 2.5 x (0.4, 0.44, 0.36) about the pivot 0.3.
-  s.printBleachRed = 1.0f, s.printBleachGreen = 1.1f, s.printBleachBlue = 0.9f;
-  s.printBleachScaleRed = 1.0f, s.printBleachScaleGreen = 1.12800908f;
+  // Bleach exponents 2.5 x (0.5, 0.44, 0.36) about the pivot 0.3.
+  s.printBleachRed = 1.25f, s.printBleachGreen = 1.1f, s.printBleachBlue = 0.9f;
+  s.printBleachScaleRed = 1.3512002f, s.printBleachScaleGreen = 1.12800908f;
   s.printBleachScaleBlue = 0.886534f;
   s.printDminRed = 0.02f, s.printDminGreen = 0.03f, s.printDminBlue = 0.04f;
   s.printLightsRed = 0.95f, s.printLightsGreen = 0.9f, s.printLightsBlue = 0.85f;

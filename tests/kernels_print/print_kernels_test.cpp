@@ -8,7 +8,10 @@
 #include <limits>
 #include <vector>
 
+#include "gpu/kernels/corrector/correct_color.cuh"
 #include "gpu/kernels/film/bleach_bypass.cuh"
+#include "gpu/kernels/film/tone_curve.cuh"
+#include "gpu/kernels/film/white_balance.cuh"
 #include "gpu/kernels/working_space.cuh"
 #include "print_fixture.h"
 #include "print_reference.h"
@@ -65,31 +68,116 @@ TEST(PrintKernel, BleachStockFiveRendersCoolerThanSix) {
   }
 }
 
-// Bleach on, curves off: the bleach's codes back to linear light, the
-// appearance model in its XYZ form without the toe, the adaptation of the
-// D65 stocks, then the display.
-TEST(PrintKernel, BleachOnRendersTheBleachThenTheModelThenTheDisplay) {
+// A print curve with toe, knee and shoulder different per channel (within the
+// curve's monotone range), for the renderings' reference tests.
+void setPrintCurve(pv::RenderSettings& s) {
+  s.printCurve = {0.3f, 0.2f, -0.15f, 0.1f, 0.3f, -0.2f, 0.1f, 0.55f, 0.4f, -0.5f, 0.2f};
+  s.printKneePivot = 0.45f;
+}
+
+// The print curve of one code, through the tone curve the camera shares.
+double curved(const pv::RenderSettings& s, double code, int c) {
+  const pv::ToneCurve& k = s.printCurve;
+  const float shadow[3] = {k.shadowRed, k.shadowGreen, k.shadowBlue};
+  const float midtone[3] = {k.midtoneRed, k.midtoneGreen, k.midtoneBlue};
+  const float highlight[3] = {k.highlightRed, k.highlightGreen, k.highlightBlue};
+  return pv::applyToneCurve(float(code), k.shadowPivot, k.highlightPivot, s.printKneePivot,
+                            shadow[c], midtone[c], highlight[c]);
+}
+
+pvtest::PrintDisplay displayOf(const pv::RenderSettings& s) {
+  return {s.printProfileIndex,
+          {s.printDminRed, s.printDminGreen, s.printDminBlue},
+          {s.printLightsRed, s.printLightsGreen, s.printLightsBlue},
+          s.printFilmicPivotR,
+          s.printFilmicSlopeR};
+}
+
+// Bleach on: with the curves, each code is encoded from max(c, 0), curved and
+// held to [0.0929, 1] on its way back; without them the linear values reach
+// the bleach as they are. The bleach's codes return to linear light without a
+// clamp (the deep blue's multiply branch goes below 0.0929), then the model
+// in its XYZ form without the toe, the adaptation of the D65 stocks and the
+// display. A red far above the working space shows the return's top clamp, a
+// negative red under a bright green the curves' encode from max(c, 0). The
+// model runs at the kernel's adapting luminance (40 with the curves).
+TEST(PrintKernel, BleachOnRendersCurvesThenTheBleachThenTheModelThenTheDisplay) {
   const std::vector<std::array<float, 3>> colours = {
-      {0.18f, 0.18f, 0.18f}, {0.6f, 0.3f, 0.2f}, {0.05f, 0.2f, 0.9f}, {3.0f, 2.5f, 1.0f}};
-  const pvtest::Mat adapt = pvtest::bradfordD55ToD65();
+      {0.18f, 0.18f, 0.18f}, {0.6f, 0.3f, 0.2f},   {0.05f, 0.2f, 0.9f},   {3.0f, 2.5f, 1.0f},
+      {2000.0f, 0.3f, 0.2f}, {-0.05f, 0.0f, 3.0f}, {0.01f, 0.004f, 0.3f}, {-0.05f, 0.5f, 0.3f}};
   for (int stock : {2, 7}) {
-    const pv::RenderSettings s = printSettings(stock, true);
-    const auto out = runPrint(s, pixels(colours), int(colours.size()), 1).dst;
-    const double black[3] = {s.printDminRed, s.printDminGreen, s.printDminBlue};
-    const double white[3] = {s.printLightsRed, s.printLightsGreen, s.printLightsBlue};
-    for (std::size_t p = 0; p < colours.size(); ++p) {
-      float r = colours[p][0], g = colours[p][1], b = colours[p][2];
-      pv::applyBleachBypass(r, g, b, s.printBleachRed, s.printBleachGreen, s.printBleachBlue,
-                            s.printBleachScaleRed, s.printBleachScaleGreen, s.printBleachScaleBlue);
-      pvtest::Rgb xyz = pvtest::referenceModel(
-          {pv::logC4Decode(r), pv::logC4Decode(g), pv::logC4Decode(b)}, 100.0, false, true);
-      if (stock <= 5) xyz = pvtest::applyMat(adapt, xyz);
-      const pvtest::Rgb rec = pvtest::xyzToRec709(xyz);
-      const double linear[3] = {rec.r, rec.g, rec.b};
-      for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(out[4 * p + c], printOnDisplay(linear[c], black[c], white[c], 1.4084507, 2.0),
-                    2e-4)
-            << "stock " << stock << " pixel " << p << " channel " << c;
+    for (bool curves : {false, true}) {
+      pv::RenderSettings s = printSettings(stock, true);
+      setPrintCurve(s);
+      s.printCurvesOn = curves;
+      s.printBleachScaleBlue = 0.2f;  // sends the deep blue's silver code low
+      s.printFilmicSlopeR = 0.7f;     // a shallow curve, so the darks show
+      s.adaptingLuminance = curves ? 40.0f : 100.0f;
+      const auto out = runPrint(s, pixels(colours), int(colours.size()), 1).dst;
+      for (std::size_t p = 0; p < colours.size(); ++p) {
+        float v[3] = {colours[p][0], colours[p][1], colours[p][2]};
+        for (int c = 0; curves && c < 3; ++c) {
+          v[c] = float(pvtest::curveReturn(curved(s, pvtest::logC4Code(std::max(v[c], 0.0f)), c)));
+        }
+        pv::applyBleachBypass(v[0], v[1], v[2], s.printBleachRed, s.printBleachGreen,
+                              s.printBleachBlue, s.printBleachScaleRed, s.printBleachScaleGreen,
+                              s.printBleachScaleBlue);
+        const pvtest::Rgb xyz = pvtest::referenceModel(
+            {pvtest::logC4Linear(v[0]), pvtest::logC4Linear(v[1]), pvtest::logC4Linear(v[2])},
+            s.adaptingLuminance, false, true);
+        const auto want = pvtest::xyzOnPrintDisplay(xyz, displayOf(s));
+        for (int c = 0; c < 3; ++c) {
+          EXPECT_NEAR(out[4 * p + c], want[c], 2e-4)
+              << "stock " << stock << " curves " << curves << " pixel " << p << " channel " << c;
+        }
+      }
+    }
+  }
+}
+
+// Bleach off: the model in its AWG4 form without the toe, each channel
+// encoded from max(c, 0), its print gamma when its own flag is set, the curve
+// when on, and the return to linear light through [0.0929, 1] either way;
+// then XYZ, the adaptation of the D65 stocks and the display. The red gamma
+// sends mid codes below 0.0929, the blue one bright codes above 1; the green
+// exponent and scale are not neutral, so its flag shows. The model runs at
+// the kernel's adapting luminance (40 with the curves).
+TEST(PrintKernel, BleachOffRendersTheModelThenGammaThenCurvesThenTheDisplay) {
+  const std::vector<std::array<float, 3>> colours = {
+      {0.0f, 0.0f, 0.0f},    {0.18f, 0.18f, 0.18f}, {0.9f, 0.05f, 0.02f}, {0.02f, 0.05f, 0.8f},
+      {30.0f, 25.0f, 12.0f}, {0.5f, 0.35f, 0.2f},   {-0.2f, 0.3f, 0.1f},  {0.004f, 0.01f, 0.002f}};
+  const bool flagSets[][3] = {{false, false, false}, {true, false, false}, {false, true, true}};
+  for (int stock : {5, 6}) {
+    for (bool curves : {false, true}) {
+      for (const auto& flags : flagSets) {
+        pv::RenderSettings s = printSettings(stock, false);
+        setPrintCurve(s);
+        s.printCurvesOn = curves;
+        s.printGammaRed = 1.3f, s.printGammaGreen = 0.8f, s.printGammaBlue = 0.7f;
+        s.printGammaScaleRed = 0.25f, s.printGammaScaleGreen = 1.4f, s.printGammaScaleBlue = 2.4f;
+        s.printGammaRedOn = flags[0], s.printGammaGreenOn = flags[1], s.printGammaBlueOn = flags[2];
+        s.printFilmicSlopeR = 0.7f;  // a shallow curve, so the darks show
+        s.adaptingLuminance = curves ? 40.0f : 100.0f;
+        const double exponent[3] = {1.3, 0.8, 0.7}, scale[3] = {0.25, 1.4, 2.4};
+        const auto out = runPrint(s, pixels(colours), int(colours.size()), 1).dst;
+        for (std::size_t p = 0; p < colours.size(); ++p) {
+          const pvtest::Rgb model = pvtest::referenceModel(
+              {colours[p][0], colours[p][1], colours[p][2]}, s.adaptingLuminance, false, false);
+          double v[3] = {model.r, model.g, model.b};
+          for (int c = 0; c < 3; ++c) {
+            double code = pvtest::logC4Code(std::max(v[c], 0.0));
+            if (flags[c]) code = std::pow(code, exponent[c]) * scale[c];
+            if (curves) code = curved(s, code, c);
+            v[c] = pvtest::curveReturn(code);
+          }
+          const auto want =
+              pvtest::xyzOnPrintDisplay(pvtest::awg4ToXyz({v[0], v[1], v[2]}), displayOf(s));
+          for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(out[4 * p + c], want[c], 2e-4)
+                << "stock " << stock << " curves " << curves << " flags " << flags[0] << flags[1]
+                << flags[2] << " pixel " << p << " channel " << c;
+          }
+        }
       }
     }
   }
@@ -116,17 +204,25 @@ TEST(PrintKernel, SaturationOneSkipsAndOneMinusAnUlpApplies) {
 }
 
 // Bleach off: every code returns to linear light through [0.0929, 1], with
-// or without the curves. A gamma scale of 4 lifts every code above 1, so any
-// bright enough input leaves as the top of the working space, 469.8.
-TEST(PrintKernel, BleachOffCurveReturnClampsWithCurvesOnOrOff) {
+// or without the curves. A black pixel with the curves and every gamma flag
+// off leaves at the linear value of code 0.0929 (about 1.1e-5), not 0; a
+// gamma scale of 4 lifts every code above 1, so any bright enough input
+// leaves as the top of the working space, 469.8.
+TEST(PrintKernel, BleachOffCurveReturnClampsBothEndsWithCurvesOnOrOff) {
+  const double black[3] = {0.02, 0.03, 0.04}, white[3] = {0.95, 0.9, 0.85};
+  const double floor = pvtest::logC4Linear(0.0929);
   for (bool curves : {false, true}) {
     pv::RenderSettings s = printSettings(6, false);
-    s.printCurvesOn = curves;  // the identity curve: every curve value 0
+    s.printCurvesOn = curves;    // the identity curve: every curve value 0
+    s.printFilmicSlopeR = 0.5f;  // a shallow curve: 469.8 short of white, 1.1e-5 above black
+    auto out = runPrint(s, pixels({{0, 0, 0}}), 1, 1).dst;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(out[c], printOnDisplay(floor, black[c], white[c], 1.4084507, 0.5), 1e-4) << c;
+      EXPECT_GT(out[c], black[c] + 0.02) << c;
+    }
     s.printGammaRedOn = s.printGammaGreenOn = s.printGammaBlueOn = true;
     s.printGammaScaleRed = s.printGammaScaleGreen = s.printGammaScaleBlue = 4.0f;
-    s.printFilmicSlopeR = 0.5f;  // a shallow curve, so 469.8 stays short of white
-    const auto out = runPrint(s, pixels({{1, 1, 1}, {3, 3, 3}}), 2, 1).dst;
-    const double black[3] = {0.02, 0.03, 0.04}, white[3] = {0.95, 0.9, 0.85};
+    out = runPrint(s, pixels({{1, 1, 1}, {3, 3, 3}}), 2, 1).dst;
     for (int c = 0; c < 3; ++c) {
       EXPECT_NEAR(out[c], printOnDisplay(469.8, black[c], white[c], 1.4084507, 0.5), 1e-4) << c;
       EXPECT_EQ(out[4 + c], out[c]) << c;
@@ -188,6 +284,69 @@ TEST(PrintKernel, BlendOneNeverReadsTheCopyAndBlendZeroIgnoresTheGrade) {
   }
 }
 
+// The graded pass is the shared white balance and tints, the colour corrector
+// and the print saturation, then the same rendering as the ungraded pass: the
+// print with its grade equals the print without it on an image graded here
+// (white balance and corrector through the camera's routines, the saturation
+// from its formula on the published luminance row). With a blend, each pass
+// keeps its own weight and the ungraded one reads the blend-back copy.
+TEST(PrintKernel, GradedPassIsTheSharedGradeThenTheRendering) {
+  const int w = 6, h = 2;
+  const std::vector<float> image = pvtest::noise(std::size_t(w) * h * 4, 0.02f, 1.5f, 21);
+  for (bool bleach : {false, true}) {
+    pv::RenderSettings s = printSettings(3, bleach);
+    s.printCastOn = true, s.printCast = 41;
+    s.printTintGtoM = 0.18f, s.printTintRtoC = -0.12f;
+    s.printHueUnit.sectorsOn = true;  // red turned, the other sectors neutral
+    s.printHueUnit.red = 0.8f;
+    s.printHueUnit.magenta = s.printHueUnit.blue = s.printHueUnit.cyan = 0.5f;
+    s.printHueUnit.green = s.printHueUnit.yellow = 0.5f;
+    s.printHueUnit.strength = 0.7f;
+    s.printSaturation = 1.3f;
+    std::vector<float> graded = image;
+    for (int p = 0; p < w * h; ++p) {
+      float& r = graded[4 * p];
+      float& g = graded[4 * p + 1];
+      float& b = graded[4 * p + 2];
+      pv::whiteBalanceAndTint(r, g, b, s.printCastOn, s.printCast, s.printTintGtoM,
+                              s.printTintRtoC);
+      pv::correctColor(r, g, b, s.printSaturationUnit, s.printHueUnit, s.printChromaUnit,
+                       s.printVibranceUnit, 0, s.printRefine, pv::kPrintRefineBands);
+      const double y = 0.25452418 * r + 0.78147773 * g - 0.03600191 * b;
+      r = float(1.3 * r - 0.3 * y), g = float(1.3 * g - 0.3 * y), b = float(1.3 * b - 0.3 * y);
+    }
+    pv::RenderSettings plain = printSettings(3, bleach);
+    // The ungraded pass reads its own copy, here an image unlike io.
+    const std::vector<float> copy = pvtest::noise(image.size(), 0.02f, 1.5f, 22);
+    const auto want = runPrint(plain, graded, w, h).dst;
+    const auto ungraded = runPrint(plain, copy, w, h).dst;
+    for (float blend : {1.0f, 0.35f}) {
+      s.printBlend = blend;
+      const auto got = runPrint(s, image, w, h, copy).dst;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        if (i % 4 == 3) continue;
+        EXPECT_NEAR(got[i], blend * want[i] + (1 - blend) * ungraded[i], 2e-5)
+            << "bleach " << bleach << " blend " << blend << " value " << i;
+      }
+    }
+  }
+}
+
+// With the blend exactly 1 the kernels do not touch the blend-back copy: a
+// launch without one renders the same image.
+TEST(PrintKernel, BlendOneRendersWithoutTheCopy) {
+  const int w = 4, h = 3;
+  const std::vector<float> image = pvtest::noise(std::size_t(w) * h * 4, 0.0f, 2.0f, 8);
+  for (bool bleach : {false, true}) {
+    pv::RenderSettings s = printSettings(8, bleach);
+    s.width = w, s.height = h;
+    const auto plain = runPrint(s, image, w, h).dst;
+    pvtest::DeviceImage io(image), dst(image);
+    pv::launchPrint(io.get(), dst.get(), nullptr, pvtest::pixelGrid(w, h), pvtest::pixelBlock(), s);
+    EXPECT_TRUE(pvtest::sameBits(dst.read(), plain)) << bleach;
+  }
+}
+
 // A hue band on red in the first and in the last of the six slots acts only
 // with refineOn set; refineOn 0 skips every band whatever its own switch says.
 TEST(PrintKernel, RefineOffSkipsEveryBand) {
@@ -221,6 +380,31 @@ TEST(DisplayOnlyKernel, WorkedValues) {
   for (int c = 0; c < 3; ++c) {
     EXPECT_NEAR(out[c], black[c] + 0.3937 * (white[c] - black[c]), 2e-4) << c;
     EXPECT_NEAR(out[4 + c], std::max(0.0, black[c]), 1e-6) << c;
+  }
+}
+
+// The display-only kernel on colours: the model with its toe in the XYZ form
+// at the kernel's adapting luminance, Rec.709 and y = x^0.571 between each
+// channel's black and white points; no adaptation.
+TEST(DisplayOnlyKernel, ColoursFollowTheModelAndTheDisplayCurve) {
+  const std::vector<std::array<float, 3>> colours = {
+      {0.8f, 0.3f, 0.1f}, {0.05f, 0.2f, 0.6f}, {4.0f, 3.0f, 0.5f}, {0.02f, 0.01f, 0.005f}};
+  for (float la : {100.0f, 40.0f}) {
+    pv::RenderSettings s = printSettings(0, false);
+    s.adaptingLuminance = la;
+    const auto out = runPrint(s, pixels(colours), int(colours.size()), 1).dst;
+    const double black[3] = {0.02, 0.03, 0.04}, white[3] = {0.95, 0.9, 0.85};
+    for (std::size_t p = 0; p < colours.size(); ++p) {
+      const pvtest::Rgb rec = pvtest::xyzToRec709(
+          pvtest::referenceModel({colours[p][0], colours[p][1], colours[p][2]}, la, true, true));
+      const double x[3] = {rec.r, rec.g, rec.b};
+      for (int c = 0; c < 3; ++c) {
+        const double y = x[c] > 0 ? std::pow(x[c], 0.571) : 0.0;
+        const double want = std::clamp(black[c] + (white[c] - black[c]) * y / (1 + y), 0.0, 1.0);
+        EXPECT_NEAR(out[4 * p + c], want, 2e-4)
+            << "La " << la << " pixel " << p << " channel " << c;
+      }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cuda_cpu/control.h"
+#include "gpu/film_stage.h"
 #include "print_fixture.h"
 
 namespace {
@@ -68,6 +69,22 @@ control::Event recordedLaunch(const pv::RenderSettings& s, int width, int height
   return l.empty() ? control::Event{} : l[0];
 }
 
+// The film stage without a camera stock decodes the input and then runs the
+// kernel the print profile and the print bleach switch choose.
+control::Event printStepLaunch(pv::RenderSettings s, int width, int height) {
+  s.width = width;
+  s.height = height;
+  s.printDisplayBypass = false;
+  pvtest::DeviceImage src(std::vector<float>(std::size_t(width) * height * 4, 0.25f));
+  pvtest::DeviceImage dst(std::vector<float>(std::size_t(width) * height * 4, 0.0f));
+  control::startRecording();
+  pv::runFilmCUDA(src.get(), dst.get(), s);
+  control::stopRecording();
+  const auto l = launches();
+  EXPECT_EQ(l.size(), 2u);
+  return l.size() < 2 ? control::Event{} : l[1];
+}
+
 TEST(PrintLaunch, KernelByProfileAndBleachOnThePixelGrid) {
   struct Case {
     int profile;
@@ -80,11 +97,13 @@ TEST(PrintLaunch, KernelByProfileAndBleachOnThePixelGrid) {
       {0, true, "film_print_cuda_out_pfe_display", 12},
       {1, false, "film_print_cuda_out_hue_chr_vib_pfe", 255},
       {1, true, "film_print_cuda_out_bleach_pfe", 252},
+      {5, false, "film_print_cuda_out_hue_chr_vib_pfe", 255},
+      {6, true, "film_print_cuda_out_bleach_pfe", 252},
       {9, false, "film_print_cuda_out_hue_chr_vib_pfe", 255},
       {9, true, "film_print_cuda_out_bleach_pfe", 252},
   };
   for (const Case& c : cases) {
-    const control::Event e = recordedLaunch(pvtest::printSettings(c.profile, c.bleach), 33, 17);
+    const control::Event e = printStepLaunch(pvtest::printSettings(c.profile, c.bleach), 33, 17);
     EXPECT_EQ(e.name, c.kernel) << c.profile << " " << c.bleach;
     EXPECT_EQ(e.arguments.size(), c.arguments) << c.kernel;
     EXPECT_EQ(e.grid.x, 2u);

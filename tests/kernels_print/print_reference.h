@@ -99,4 +99,47 @@ inline double printOnDisplay(double x, double black, double white, double scale,
   return std::min(1.0, std::max(0.0, black + (white - black) * y / (1 + y)));
 }
 
+// ARRI LogC4's published log segment and its inverse: a = (2^18 - 16) / 117.45,
+// b = (1023 - 95) / 1023, c = 95 / 1023.
+inline double logC4Code(double x) {
+  const double a = (std::pow(2.0, 18.0) - 16.0) / 117.45;
+  return (std::log2(a * x + 64.0) - 6.0) / 14.0 * (1023.0 - 95.0) / 1023.0 + 95.0 / 1023.0;
+}
+inline double logC4Linear(double code) {
+  const double a = (std::pow(2.0, 18.0) - 16.0) / 117.45;
+  return (std::pow(2.0, 14.0 * (code - 95.0 / 1023.0) / ((1023.0 - 95.0) / 1023.0) + 6.0) - 64.0) /
+         a;
+}
+
+// A curved code back to linear light: held to [0.0929, 1] first.
+inline double curveReturn(double code) {
+  return logC4Linear(std::min(1.0, std::max(0.0929, code)));
+}
+
+// Linear ARRI Wide Gamut 4 -> XYZ, ARRI's published matrix.
+inline Rgb awg4ToXyz(Rgb v) {
+  return {0.704858320407232 * v.r + 0.129760295170463 * v.g + 0.115837311473976 * v.b,
+          0.254524176404027 * v.r + 0.781477732712002 * v.g - 0.036001909116029 * v.b,
+          1.089057750759878 * v.b};
+}
+
+// The common end of the print renderings: the D55 -> D65 adaptation of the
+// D65-timed stocks (1..5), XYZ -> Rec.709 and the print's display curve with
+// per-channel black and white points.
+struct PrintDisplay {
+  int stock;
+  double black[3], white[3];
+  double scale, exponent;
+};
+
+inline std::array<double, 3> xyzOnPrintDisplay(Rgb xyz, const PrintDisplay& d) {
+  if (d.stock <= 5) xyz = applyMat(bradfordD55ToD65(), xyz);
+  const Rgb rec = xyzToRec709(xyz);
+  const double v[3] = {rec.r, rec.g, rec.b};
+  std::array<double, 3> out{};
+  for (int c = 0; c < 3; ++c)
+    out[c] = printOnDisplay(v[c], d.black[c], d.white[c], d.scale, d.exponent);
+  return out;
+}
+
 }  // namespace pvtest
