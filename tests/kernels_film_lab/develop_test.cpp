@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kSentinel = -12345.0f;
 constexpr int kSlack = 16;
 constexpr float kUseCap = 880.037292f;
@@ -98,6 +99,12 @@ TEST(DevelopCuda, OneStepPerPixel) {
        1.0f,
        {-2.0f, 1.0f, 1.0f},
        {-0.5f, 1.0f, 1.0f}},
+      // A use that is not a number counts 0 as well.
+      {"NaN use uses nothing",
+       {1.0f, {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f}, {0.0f, kNaN, 0.0f}},
+       1.0f,
+       {1.0f, 1.0f, 1.0f},
+       {1.0f, 1.0f, 1.0f}},
   };
   for (const Case& c : cases) {
     const Planes out = step({c.in}, 1, 1, 0.5f, 0.1f, 0.2f);
@@ -106,7 +113,8 @@ TEST(DevelopCuda, OneStepPerPixel) {
       EXPECT_NEAR(out.halide[k], c.halide[k], 1e-5f * std::max(1.0f, std::fabs(c.halide[k])))
           << c.what << " layer " << k;
       EXPECT_NEAR(out.developed[k], c.silver[k], 1e-6f) << c.what << " layer " << k;
-      EXPECT_EQ(out.exposure[k], c.in.exposure[k]) << c.what << " exposure is read only";
+      EXPECT_TRUE(sameBits(out.exposure[k], c.in.exposure[k]))
+          << c.what << " exposure is read only";
     }
   }
 }

@@ -39,26 +39,26 @@ float logC4Code(double x) {
                             95.0 / 1023.0);
 }
 
-// A camera stock developed at the record's defaults (Develop 0.9,
-// PullPush 0.5, Replenish 0.75), agitate 3, no diffusion, the negative as the
-// last stage; LogC4 input.
+// The first camera stock developed near the record's defaults (PullPush 0.5,
+// Replenish 0.75, a developer a little weaker than the default 1.0), agitate
+// 3, no diffusion, the negative as the last stage; LogC4 input.
 pv::RenderSettings baseSettings(int width = kW, int height = kH) {
   pv::RenderSettings s{};
   s.width = width;
   s.height = height;
   s.stride = 4;
   s.colourSpace = 47;
-  s.cameraStockIndex = 3;
+  s.cameraStockIndex = 1;
   s.silverRed = 0.9f;
   s.silverGreen = 1.0f;
   s.silverBlue = 1.1f;
   s.pullPush = 100.0f;
-  s.develop = 1.0f;
+  s.develop = 0.95f;
   s.agitate = 3;
   s.replenish = 0.8f;
   s.spectrumBand = 0.4f;
   s.diffuseMidHi = 0.3f;
-  s.diffuseLoMid = 0.5f;
+  s.diffuseLoMid = 0.3f;
   s.pixelCountScale = static_cast<float>(height) * (0.00041666668f * static_cast<float>(width));
   s.printDisplayBypass = true;
   s.printProfileIndex = 0;
@@ -115,6 +115,15 @@ size_t countKind(const std::vector<Event>& log, Event::Kind kind) {
   return std::count_if(log.begin(), log.end(), [&](const Event& e) { return e.kind == kind; });
 }
 
+// The addresses the stage allocated, in allocation order.
+std::vector<std::string> allocations(const std::vector<Event>& log) {
+  std::vector<std::string> out;
+  for (const Event& e : log) {
+    if (e.kind == Event::Malloc) out.push_back(pointerText(e.pointer));
+  }
+  return out;
+}
+
 // The loop as a sequence of names, "sum" for a device sum, from the first
 // development step to the last sum.
 std::vector<std::string> loopSequence(const std::vector<Event>& log) {
@@ -159,10 +168,20 @@ std::vector<std::string> diffusionLaunches(bool secondBlur) {
 }
 
 TEST_F(FilmStage, ThirteenStepsOfTwoSumsWithACameraStock) {
-  const auto log = record(baseSettings(), inputFrame());
+  pv::RenderSettings s = baseSettings();
+  s.colourSpace = 11;  // a log encoding other than LogC4
+  const auto log = record(s, inputFrame());
   const auto all = launches(log);
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.front().name, "film_lab_init");
+  // The planes in allocation order: print input, alpha, developed, halide,
+  // exposure, developer; the developer starts at `develop`.
+  const auto planes = allocations(log);
+  ASSERT_EQ(planes.size(), 6u);
+  EXPECT_EQ(all.front().arguments,
+            (std::vector<std::string>{pointerText(src_->get()), planes[4], planes[1], planes[2],
+                                      planes[3], planes[5], "0.949999988", "0.899999976", "1",
+                                      "1.10000002", "33", "17", "4", "11"}));
   EXPECT_EQ(loopSequence(log), expectedLoop({2, 6, 10}, {}));
   EXPECT_EQ(countKind(log, Event::DeviceSum), 26u);
 
@@ -183,16 +202,28 @@ TEST_F(FilmStage, ThirteenStepsOfTwoSumsWithACameraStock) {
 }
 
 TEST_F(FilmStage, WithoutACameraStockOnlyTheDecodeAndThePrintRun) {
-  for (int profile : {0, 4}) {
+  struct Case {
+    int profile;
+    bool bleach;
+    const char* kernel;
+  };
+  for (const Case& c : {Case{0, true, "film_print_cuda_out_pfe_display"},
+                        Case{4, false, "film_print_cuda_out_hue_chr_vib_pfe"},
+                        Case{4, true, "film_print_cuda_out_bleach_pfe"}}) {
+    const int profile = c.profile;
     pv::RenderSettings s = baseSettings();
     s.cameraStockIndex = 0;
     s.printDisplayBypass = false;
     s.printProfileIndex = profile;
+    s.printBleachBypass = c.bleach;
+    s.colourSpace = 11;
     const auto log = record(s, inputFrame());
     const auto all = launches(log);
     ASSERT_EQ(all.size(), 2u) << "profile " << profile;
     EXPECT_EQ(all[0].name, "film_lab_init_pfe");
-    EXPECT_EQ(all[0].arguments[0], pointerText(src_->get()));
+    EXPECT_EQ(all[0].arguments, (std::vector<std::string>{pointerText(src_->get()), "33", "17", "4",
+                                                          "11", allocations(log).at(0)}));
+    EXPECT_EQ(all[1].name, c.kernel);
     EXPECT_EQ(all[1].arguments[0], pointerText(src_->get()));
     EXPECT_EQ(all[1].arguments[1], pointerText(dst_->get()));
     EXPECT_EQ(countKind(log, Event::DeviceSum), 0u);
@@ -212,6 +243,7 @@ TEST_F(FilmStage, DiffusionOffLeavesTheImagesAloneDuringTheLoop) {
   EXPECT_EQ(countKind(log, Event::Memcpy), 0u);
   EXPECT_EQ(countKind(log, Event::Memset), 0u);
   const auto all = launches(log);
+  ASSERT_FALSE(all.empty());
   const std::string src = pointerText(src_->get()), dst = pointerText(dst_->get());
   // From the first development step up to the camera negative, which reads
   // the exposure plane first.
@@ -243,6 +275,7 @@ TEST_F(FilmStage, DiffusionBlursOncePerStepOrTwiceWithTheLowToMidBand) {
     // blur's scratch; the first blur from src into dst, the second in dst.
     const auto all = launches(log);
     const std::string src = pointerText(src_->get()), dst = pointerText(dst_->get());
+    ASSERT_GT(all.size(), 12u);
     const std::string developer = all.front().arguments[5];
     ASSERT_EQ(all[2].name, "film_lab_diffuse_reset_pfe");
     EXPECT_EQ(all[2].arguments, (std::vector<std::string>{developer, src, dst, "33", "17"}));
@@ -250,13 +283,13 @@ TEST_F(FilmStage, DiffusionBlursOncePerStepOrTwiceWithTheLowToMidBand) {
     EXPECT_EQ(all[3].arguments[5], "1");  // stride 1: plain planes
     EXPECT_EQ(all[4].arguments[1], dst);
     // Sigmas: sqrt(100 / 12 * 2400 * 0.04) * 0.45261669 = 12.8019, times
-    // SpectrumBand 0.4 for the first blur and diffuseLoMid 0.5 for the second.
+    // SpectrumBand 0.4 for the first blur and diffuseLoMid 0.3 for the second.
     EXPECT_NEAR(number(all[3].arguments[4]), 0.4 * 12.80191, 1e-3);
     EXPECT_EQ(all[7].name, "pitch_sharp_film_lab");
     EXPECT_EQ(all[7].arguments, (std::vector<std::string>{src, dst, "33", "17", "0.300000012"}));
     if (c.loMid) {
       EXPECT_EQ(all[8].arguments[0], dst);
-      EXPECT_NEAR(number(all[8].arguments[4]), 0.5 * 12.80191, 1e-3);
+      EXPECT_NEAR(number(all[8].arguments[4]), 0.3 * 12.80191, 1e-3);
     }
     const Event& accumulate = all[c.loMid ? 12 : 8];
     EXPECT_EQ(accumulate.arguments, (std::vector<std::string>{src, dst, developer, "33", "17"}));
@@ -273,6 +306,7 @@ TEST_F(FilmStage, BuffersAllocatedAndReleasedInOrder) {
   EXPECT_EQ(cuda_cpu::control::liveAllocations(), baseline);
 
   const auto all = launches(log);
+  ASSERT_GT(all.size(), 3u);
   const Event& init = all.front();
   const std::string exposure = init.arguments[1], alpha = init.arguments[2],
                     developed = init.arguments[3], halide = init.arguments[4],
@@ -331,6 +365,11 @@ TEST_F(FilmStage, OutOfRangeAgitationAndEmptyFramesRunSafely) {
     s.diffuseMidHiOn = true;
     s.printDisplayBypass = false;
     EXPECT_TRUE(record(s, std::vector<float>(4, 0.5f)).empty()) << w << "x" << h;
+    // The development on its own, too: no developer grid for an empty plane.
+    cuda_cpu::control::startRecording();
+    pv::developFilm(src_->get(), dst_->get(), pv::FilmLabPlanes{}, nullptr, s);
+    cuda_cpu::control::stopRecording();
+    EXPECT_TRUE(cuda_cpu::control::recording().empty()) << w << "x" << h;
   }
 }
 
@@ -389,7 +428,7 @@ TEST_F(FilmStage, ReservoirFollowsTheLayer) {
     silver[c] = 1e-5;
     halide[c] = gain[c];
   }
-  double developer = 1.0, reservoir = 1.0;
+  double developer = 0.95, reservoir = 0.95;
   std::vector<double> adds, refills;
   for (int step = 0; step < 13; ++step) {
     double used = 0.0;
@@ -426,13 +465,13 @@ TEST_F(FilmStage, ReservoirFollowsTheLayer) {
   ASSERT_EQ(gotAdds.size(), adds.size());
   ASSERT_EQ(gotRefills.size(), refills.size());
   for (size_t i = 0; i < adds.size(); ++i) {
-    EXPECT_NEAR(gotAdds[i], adds[i], 1e-4 * adds[i]) << "step " << i;
+    EXPECT_NEAR(gotAdds[i], adds[i], 1e-5 * adds[i]) << "step " << i;
   }
   for (size_t i = 0; i < refills.size(); ++i) {
-    EXPECT_NEAR(gotRefills[i], refills[i], 1e-4 * refills[i]) << "refill " << i;
+    EXPECT_NEAR(gotRefills[i], refills[i], 1e-5 * refills[i]) << "refill " << i;
   }
-  // The layer did use developer, so the reservoir moved.
-  EXPECT_LT(refills.back(), 0.999);
+  // The layer did use developer, so the reservoir fell from 0.95.
+  EXPECT_LT(refills.back(), 0.9);
 }
 
 // Every lab value at the ends of its range, alone and together, on a frame

@@ -18,7 +18,7 @@ pv::RenderSettings frame(int width, int height, float pixelCountScale) {
   s.replenish = 0.2f;
   s.agitate = 1;
   s.spectrumBand = 0.25f;
-  s.diffuseLoMid = 0.5f;
+  s.diffuseLoMid = 0.3f;
   return s;
 }
 
@@ -35,7 +35,7 @@ TEST(LabConstants, WorkedValuesAt1920x1080) {
   EXPECT_NEAR(lab.keep, std::pow(0.2, time / 20.0), 1e-6);
   const double sigma = std::sqrt(time * 2400.0 * 0.04) * 0.45261669;  // 12.8019...
   EXPECT_NEAR(lab.firstDiffusionSigma, 0.25 * sigma, 1e-4);
-  EXPECT_NEAR(lab.secondDiffusionSigma, 0.5 * sigma, 1e-4);
+  EXPECT_NEAR(lab.secondDiffusionSigma, 0.3 * sigma, 1e-4);
 }
 
 // The reservoir grows with the frame; the layer's cell stays 2400.
