@@ -109,8 +109,10 @@ TEST(BundleRender, PassThroughCopiesTheFrameExactly) {
     LoadedPlugin p(options);
     auto i = p.create(c.saved);
     const ofxhost::RenderRequest r = frame();
-    // The host hands over a stream of its own; the stand-in refuses any
-    // stream but the default one, so a render that succeeds never used it.
+    // The request carries a stream of the host's own, which the host passes
+    // on only to a plug-in that declares stream support (ours does not); the
+    // stand-in refuses any stream but the default one, so a render that
+    // succeeds never used it.
     ASSERT_EQ(r.cudaStream, ofxhost::cudaStreamSentinel());
     cuda_cpu::control::startRecording();
     const ofxhost::RenderResult result = i->render(r);
