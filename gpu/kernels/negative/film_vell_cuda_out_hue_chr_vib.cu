@@ -6,7 +6,8 @@
 #include "gpu/kernels/negative/camera_negative.h"
 #include "gpu/kernels/negative/negative_frame.cuh"
 
-__global__ void __launch_bounds__(1024, 1) film_vell_cuda_out_hue_chr_vib(PV_CAMERA_NEGATIVE_PARAMS) {
+__global__ void __launch_bounds__(1024, 1)
+    film_vell_cuda_out_hue_chr_vib(PV_CAMERA_NEGATIVE_PARAMS) {
   const pv::RefineBand bands[pv::kCameraRefineBands] = {PV_NEG_BANDS_RECORDS};
   const pv::NegativeTone tone{toneCurvesOn != 0,
                               shadowPivot,

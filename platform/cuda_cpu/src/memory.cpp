@@ -236,7 +236,7 @@ cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const vo
 // scripted failure of the queued work.
 cudaError_t cudaDeviceSynchronize() {
   return scriptedFailure(&Platform::waitsUntilFailure) ? setError(cudaErrorLaunchFailure)
-                                                        : cudaSuccess;
+                                                       : cudaSuccess;
 }
 cudaError_t cudaStreamSynchronize(cudaStream_t stream) {
   if (stream != nullptr) return setError(cudaErrorInvalidResourceHandle);
