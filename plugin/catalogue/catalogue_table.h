@@ -24,8 +24,8 @@ struct ChoiceOption {
 // Values are those the parameter ends with; the flags say which of them the
 // row sets itself rather than inheriting from the standard definers
 // (double: default 2.0, range 0..10; integer: default 1920, range 10..12288).
-// Saved projects store values relative to these defaults, so a default that
-// lies outside its range is kept as it is.
+// Every default lies inside its range: a new instance starts there and a
+// host's reset returns a control there, hidden state included.
 struct ParamRow {
   const char* name;  // script name
   ParamKind kind;

@@ -223,18 +223,24 @@ TEST(CatalogueTable, UnusualDefaultsAndRanges) {
       {"PrintLightsRGB", true, 0.909, true, 0.0, 1.0},
       {"VibranceCustomHue", true, 180.0, true, 0.0, 360.0},
       {"RefineSevenHueWidth", true, 60.0, true, 0.0, 360.0},
-      // Print side: hidden state that keeps the definers' defaults.
-      {"PrintBleachPivot", false, 2.0, true, 0.0, 1.0},
-      {"PrintBleachBlue", false, 2.0, true, 0.0, 1.0},
-      {"PrintCurveShadowGreen", false, 2.0, true, -0.5, 0.5},
-      {"PrintCurveHighlightBlue", false, 2.0, true, -1.0, 1.0},
-      {"PrintGammaRed", false, 2.0, true, 0.0, 1.0},
-      {"PrintSaturationRed", false, 2.0, true, 0.0, 1.0},
+      // Print side: hidden state that no preset writes for every stock
+      // starts at the value its hint names; the hue centres keep the
+      // definers' 2.0, which lies inside their range.
+      {"PrintBleachPivot", true, 0.3, true, 0.0, 1.0},
+      {"PrintBleachBlue", true, 0.0, true, 0.0, 1.0},
+      {"PrintCurveShadowPivot", true, 0.5, true, 0.0, 1.0},
+      {"PrintCurveShadowGreen", true, 0.0, true, -0.5, 0.5},
+      {"PrintCurveHighlightBlue", true, 0.0, true, -1.0, 1.0},
+      {"PrintGammaPivot", true, 0.18, true, 0.0, 1.0},
+      {"PrintGammaRed", true, 0.4, true, 0.0, 1.0},
+      {"PrintSaturationRed", true, 0.5, true, 0.0, 1.0},
+      {"PrintSatZoneLow", true, 0.5, true, 0.0, 1.0},
+      {"PrintHueZoneHigh", true, 0.5, true, 0.0, 1.0},
       {"PrintHueCustomHue", false, 2.0, true, 0.0, 360.0},
       {"PrintVibranceCustomWidth", true, 60.0, true, 0.0, 360.0},
       {"PrintRefineTwoSatHue", false, 2.0, true, 0.0, 360.0},
-      {"PrintRefineFourHueStrength", false, 2.0, true, 0.0, 1.0},
-      {"PrintRefineSixZoneLow", false, 2.0, true, 0.0, 1.0},
+      {"PrintRefineFourHueStrength", true, 0.5, true, 0.0, 1.0},
+      {"PrintRefineSixZoneLow", true, 0.5, true, 0.0, 1.0},
       {"PrintRefineSevenVibWidth", true, 60.0, true, 0.0, 360.0},
   };
   for (const Case& c : cases) {
@@ -247,6 +253,57 @@ TEST(CatalogueTable, UnusualDefaultsAndRanges) {
     EXPECT_DOUBLE_EQ(r.displayMin, c.min) << c.name;
     EXPECT_DOUBLE_EQ(r.displayMax, c.max) << c.name;
   }
+}
+
+// A control starts, and a host's reset returns it, at its default: one
+// outside the control's own range is a value the user could never set.
+TEST(CatalogueTable, EveryDefaultLiesInsideItsRange) {
+  int checked = 0;
+  for (const ParamRow& r : catalogueRows()) {
+    double lo = 0.0, hi = 0.0;
+    switch (r.kind) {
+      case ParamKind::Double:
+      case ParamKind::Integer:
+        lo = r.setsRange ? r.min : r.kind == ParamKind::Double ? 0.0 : 10.0;
+        hi = r.setsRange ? r.max : r.kind == ParamKind::Double ? 10.0 : 12288.0;
+        if (r.setsRange) {
+          EXPECT_GE(r.defaultValue, r.displayMin) << r.name;
+          EXPECT_LE(r.defaultValue, r.displayMax) << r.name;
+        }
+        break;
+      case ParamKind::Boolean:
+        hi = 1.0;
+        break;
+      case ParamKind::Choice:
+        hi = static_cast<double>(r.optionCount) - 1.0;
+        break;
+      default:
+        continue;
+    }
+    ++checked;
+    EXPECT_GE(r.defaultValue, lo) << r.name;
+    EXPECT_LE(r.defaultValue, hi) << r.name;
+  }
+  EXPECT_EQ(checked, 531);
+}
+
+// The print doubles' hints tell the user the value that leaves each one
+// neutral ("Default : 0.30", "set to Default 0.4", "set to 0.5"); where a
+// hint names a figure, the row starts there.
+TEST(CatalogueTable, PrintValuesStartWhereTheirHintsSay) {
+  const std::regex named("(?:Default(?: :)?|set to|set default :) (-?[0-9.]+)$");
+  int withFigure = 0;
+  for (const ParamRow& r : catalogueRows()) {
+    if (r.kind != ParamKind::Double || std::string(r.name).rfind("Print", 0) != 0) continue;
+    std::cmatch m;
+    if (!std::regex_search(r.hint, m, named)) continue;
+    ++withFigure;
+    EXPECT_TRUE(r.setsDefault) << r.name;
+    EXPECT_DOUBLE_EQ(r.defaultValue, std::stod(m[1].str())) << r.name << ": " << r.hint;
+  }
+  // 115 values that used to keep the definers' 2.0, the 28 breadths and the
+  // tints, saturation, blend and display contrast and slope.
+  EXPECT_EQ(withFigure, 149);
 }
 
 // The presets and look files write 0 and 1 into the twenty print switches, so

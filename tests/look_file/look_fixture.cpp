@@ -56,8 +56,7 @@ std::string LookFixture::lineText(int position) const {
     // The halation switch feeds the halation rule of line 4.
     value = values_("HalationBypass");
   }
-  // A value the line does not accept (the print bleach values keep the
-  // standard definer's default 2.0) becomes the nearest end of its range.
+  // A value the line does not accept becomes the nearest end of its range.
   value = std::clamp(value, line.lo, line.hi);
   // The negative bypass (line 40), the texture and grain lines and the
   // lines the plug-in only range-tests keep the low end of their range.
