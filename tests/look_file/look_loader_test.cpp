@@ -298,6 +298,157 @@ TEST(LookLoader, Rules) {
   }
 }
 
+// Every rule that reads a line's value after the range check, each with
+// that line out of range: the rule must see the line's replacement. The
+// value in the file is chosen so that, taken as read, it would give another
+// outcome.
+TEST(LookLoader, RulesSeeTheReplacementOfAnOutOfRangeLine) {
+  struct Expect {
+    const char* name;
+    double value;
+  };
+  struct Case {
+    const char* what;
+    int line;    // the one line out of range
+    double raw;  // its value in the file
+    std::map<int, double> others;
+    std::map<std::string, double> before;
+    std::vector<Expect> after;
+    std::vector<std::pair<const char*, int>> hidden;  // LogPanel::hiddenState
+  };
+  const double printBlack = 0.14100000262260437;
+  const Case cases[] = {
+      // Colour space 49 becomes 0, a scene-linear encoding.
+      {"colour space, HDR switch", 1, 49, {{17, 1}}, {}, {{"InputGamut", 0}, {"HDRcomp", 1}}, {}},
+      {"colour space, linear switch",
+       1,
+       49,
+       {{18, 1}},
+       {{"ProcessLinear", 1}},
+       {{"ProcessLinear", 0}},
+       {}},
+      {"linear switch", 18, 2, {{1, 11}}, {{"ProcessLinear", 1}}, {{"ProcessLinear", 0}}, {}},
+      {"halation switch",
+       3,
+       2,
+       {{4, 0.3}},
+       {{"HalationBypass", 1}, {"HalationBreadth", 0.77}},
+       {{"HalationBypass", 0}, {"HalationBreadth", 0.3}},
+       {}},
+      {"halation breadth",
+       4,
+       1.5,
+       {{3, 0}},
+       {{"HalationBypass", 1}, {"HalationBreadth", 0.77}},
+       {{"HalationBypass", 0}, {"HalationBreadth", 0.25}},
+       {}},
+      {"pitch switch", 33, 2, {}, {{"PitchBypass", 1}}, {{"PitchBypass", 0}}, {}},
+      {"negative bypass, camera stock",
+       40,
+       2,
+       {{45, 7}},
+       {{"NegBlend", 0.6}},
+       {{"CameraStock", 7}, {"NegBlend", 0.0}},
+       {{"NegCast", 0}, {"VellDmaxBlue", 0}}},
+      {"negative bypass, lab bleach",
+       40,
+       2,
+       {{45, 7}, {319, 1}},
+       {},
+       {{"VellBleachBypass", 1}},
+       {}},
+      // Stock 25 becomes 0: the custom negative.
+      {"camera stock", 45, 25, {{40, 0}}, {}, {{"CameraStock", 1}}, {{"NegCast", 0}}},
+      {"lab bleach",
+       319,
+       2,
+       {{40, 0}, {45, 7}},
+       {{"VellBleachBypass", 1}},
+       {{"VellBleachBypass", 0}},
+       {}},
+      {"lab bleach, print bleach",
+       319,
+       2,
+       {{40, 0}, {45, 7}, {352, 0}, {358, 1}},
+       {},
+       {{"VellBleachBypass", 0}, {"PrintBleachBypass", 1}},
+       {}},
+      {"print bypass, print bleach",
+       352,
+       2,
+       {{45, 7}, {319, 0}, {358, 1}},
+       {},
+       {{"PrintDisplayBypass", 0}, {"PrintBleachBypass", 1}},
+       {}},
+      {"print bypass, print controls",
+       352,
+       2,
+       {{1, 11}, {353, 4}},
+       {},
+       {{"PrintDisplayBypass", 0}},
+       {{"PrintProfile", 0},
+        {"PrintCast", 0},
+        {"PrintBlend", 0},
+        {"PrintLightsBlue", 0},
+        {"DisplayGamutOutputIntent", 0}}},
+      // Print stock 10 becomes 0: no print stock, so no preset.
+      {"print stock",
+       353,
+       10,
+       {{1, 11}, {352, 0}},
+       {{"PrintGammaPivot", 0.77}},
+       {{"PrintProfile", 0}, {"PrintGammaPivot", 0.77}},
+       {{"PrintProfile", 0}, {"PrintCast", 1}, {"PrintBlend", 1}, {"PrintDminRGB", 0}}},
+      {"print bleach", 358, 2, {{45, 7}, {319, 0}, {352, 0}}, {}, {{"PrintBleachBypass", 0}}, {}},
+      // The masters take the mean of their channels after replacement, with
+      // the replaced channel first, second or third.
+      {"camera Dmin master",
+       327,
+       2,
+       {{328, 0.2}, {329, 0.6}},
+       {},
+       {{"VellDminRed", 0.584}, {"VellDminRGB", (0.584 + 0.2 + 0.6) / 3.0}},
+       {}},
+      {"camera Dmax master",
+       331,
+       -1,
+       {{330, 0.9}, {332, 0.6}},
+       {},
+       {{"VellDmaxGreen", 0.838}, {"VellDmaxRGB", (0.9 + 0.838 + 0.6) / 3.0}},
+       {}},
+      {"print Dmin master",
+       369,
+       1.5,
+       {{367, 0.2}, {368, -0.5}},
+       {},
+       {{"PrintDminBlue", printBlack}, {"PrintDminRGB", (0.2 + -0.5 + printBlack) / 3.0}},
+       {}},
+      {"print Lights master",
+       370,
+       7,
+       {{371, 0.8}, {372, 0.3}},
+       {},
+       {{"PrintLightsRed", 0.909}, {"PrintLightsRGB", (0.909 + 0.8 + 0.3) / 3.0}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LookFixture fixture;
+    for (const auto& [k, v] : c.others) fixture.set(k, v);
+    fixture.set(c.line, c.raw);
+    TempDir dir;
+    dir.write("look.prm", fixture.text());
+    LogPanel panel(dir.path(), "look");
+    for (const auto& [name, v] : c.before) panel.set(name, v);
+    panel.reply({true});
+    pv::loadLookFile(panel);
+    // The line was out of range, and no other.
+    EXPECT_EQ(panel.messages, std::vector<std::string>{pv::rangeMessage(pv::lookLine(c.line))});
+    for (const Expect& e : c.after) EXPECT_EQ(panel.value(e.name), e.value) << e.name;
+    for (const auto& [name, state] : c.hidden) EXPECT_EQ(panel.hiddenState(name), state) << name;
+  }
+}
+
 const std::vector<std::string> kNegativeReset = {"write ColorCorrection 0",
                                                  "write ColorRefine 0",
                                                  "write ToneCurves 0",

@@ -92,6 +92,80 @@ TEST(BundleVisibility, DisplayReferredThenBackStaysHidden) {
   EXPECT_EQ(visiblePrintControls(*inst).size(), 15u);
 }
 
+// Which print controls each print option leaves on view while the print
+// stage is on, by group: the stock list, the five look controls, the eight
+// density controls and the display choice. Only "None" takes the look
+// controls away; "Custom" keeps them like every stock.
+struct PrintOptionView {
+  int option;
+  const char* text;
+  bool profile, look, density, display;
+};
+const PrintOptionView kPrintOptionViews[] = {
+    {0, "None", true, false, true, true},
+    {1, "Custom", true, true, true, true},
+    {2, "EK-2383, D65. Ver-A", true, true, true, true},
+    {3, "EK-2393, D65. Ver-A", true, true, true, true},
+    {4, "Fuji-DI, D65. Ver-A", true, true, true, true},
+    {5, "Fuji-XD, D65. Ver-A", true, true, true, true},
+    {6, "EK-2383, D55. Ver-A", true, true, true, true},
+    {7, "EK-2393, D55. Ver-A", true, true, true, true},
+    {8, "Fuji-DI, D55. Ver-A", true, true, true, true},
+    {9, "Fuji-XD, D55. Ver-A", true, true, true, true},
+};
+
+void expectPrintView(ofxhost::Instance& inst, const PrintOptionView& view,
+                     const std::string& when) {
+  auto shown = [&](const char* name) { return !inst.secret(name) && inst.enabled(name); };
+  EXPECT_EQ(shown("PrintProfile"), view.profile) << "PrintProfile " << when;
+  for (const char* name :
+       {"PrintCast", "PrintTintGtoM", "PrintTintRtoC", "PrintSaturation", "PrintBlend"})
+    EXPECT_EQ(shown(name), view.look) << name << " " << when;
+  for (const char* name :
+       {"PrintDminRGB", "PrintDminRed", "PrintDminGreen", "PrintDminBlue", "PrintLightsRGB",
+        "PrintLightsRed", "PrintLightsGreen", "PrintLightsBlue"})
+    EXPECT_EQ(shown(name), view.density) << name << " " << when;
+  EXPECT_EQ(shown("DisplayGamutOutputIntent"), view.display) << "DisplayGamutOutputIntent " << when;
+}
+
+// Every path that sets the print controls, for every print option: the
+// instance created with it, the visibility rule (the stage turned on from
+// all hidden, and an encoding change with the look controls the other way
+// round) and the print-stock preset chosen from the other state.
+TEST(BundleVisibility, PrintControlsForEveryPrintOption) {
+  LoadedPlugin loaded;
+  for (const PrintOptionView& view : kPrintOptionViews) {
+    ASSERT_STREQ(pvtest::catalogueRow("PrintProfile").options[view.option].text, view.text);
+    const std::string option = std::to_string(view.option) + " \"" + view.text + "\"";
+    // A look-control state unlike this option's, to start from.
+    const int other = view.option == 0 ? 2 : 0;
+    {
+      auto inst = loaded.create(
+          {{"PrintDisplayBypass", 0}, {"InputGamut", 11}, {"PrintProfile", view.option}});
+      expectPrintView(*inst, view, "after creation with " + option);
+    }
+    {
+      auto inst = loaded.create(
+          {{"PrintDisplayBypass", 1}, {"InputGamut", 11}, {"PrintProfile", view.option}});
+      ASSERT_EQ(inst->userEdit("PrintDisplayBypass", number(0)), kOfxStatOK);
+      expectPrintView(*inst, view, "after the print stage is turned on with " + option);
+    }
+    {
+      auto inst =
+          loaded.create({{"PrintDisplayBypass", 0}, {"InputGamut", 11}, {"PrintProfile", other}});
+      inst->setSilently("PrintProfile", number(view.option));
+      ASSERT_EQ(inst->userEdit("InputGamut", number(47)), kOfxStatOK);
+      expectPrintView(*inst, view, "after an encoding change with " + option);
+    }
+    {
+      auto inst =
+          loaded.create({{"PrintDisplayBypass", 0}, {"InputGamut", 11}, {"PrintProfile", other}});
+      ASSERT_EQ(inst->userEdit("PrintProfile", number(view.option)), kOfxStatOK);
+      expectPrintView(*inst, view, "after choosing " + option);
+    }
+  }
+}
+
 // After every panel action, hidden still means disabled and secret.
 TEST(BundleVisibility, EnabledIsNotSecretAfterEveryAction) {
   LoadedPlugin loaded;
