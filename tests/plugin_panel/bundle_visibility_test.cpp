@@ -131,7 +131,8 @@ void expectPrintView(ofxhost::Instance& inst, const PrintOptionView& view,
 // Every path that sets the print controls, for every print option: the
 // instance created with it, the visibility rule (the stage turned on from
 // all hidden, and an encoding change with the look controls the other way
-// round) and the print-stock preset chosen from the other state.
+// round) and the print-stock preset chosen from the other state and from
+// all hidden.
 TEST(BundleVisibility, PrintControlsForEveryPrintOption) {
   LoadedPlugin loaded;
   for (const PrintOptionView& view : kPrintOptionViews) {
@@ -162,6 +163,17 @@ TEST(BundleVisibility, PrintControlsForEveryPrintOption) {
           loaded.create({{"PrintDisplayBypass", 0}, {"InputGamut", 11}, {"PrintProfile", other}});
       ASSERT_EQ(inst->userEdit("PrintProfile", number(view.option)), kOfxStatOK);
       expectPrintView(*inst, view, "after choosing " + option);
+    }
+    {
+      // From every print control hidden, the preset's own shows alone: it
+      // leaves the stock list and the display choice as they were.
+      auto inst =
+          loaded.create({{"PrintDisplayBypass", 1}, {"InputGamut", 11}, {"PrintProfile", other}});
+      inst->setSilently("PrintDisplayBypass", number(0));
+      ASSERT_EQ(inst->userEdit("PrintProfile", number(view.option)), kOfxStatOK);
+      PrintOptionView presetOnly = view;
+      presetOnly.profile = presetOnly.display = false;
+      expectPrintView(*inst, presetOnly, "after choosing " + option + " with all hidden");
     }
   }
 }
