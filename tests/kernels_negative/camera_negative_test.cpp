@@ -15,6 +15,7 @@
 #include "gpu/kernels/working_space.cuh"
 #include "gpu/launch.h"
 #include "tests/common/device_image.h"
+#include "tests/kernels_corrector/launch_fields.h"
 
 namespace {
 
@@ -414,6 +415,78 @@ TEST(CameraNegative, WritesEveryPixelOfOddSizes) {
   }
 }
 
+// The kernels run their own refine bands Eight to Twelve (slots 6 to 10),
+// which the print side does not have: a band alone in one of those slots
+// changes the negative exactly as the same band alone in slot Two does, and
+// does nothing with the refine switch off. Each slot gets its own band, every
+// adjustment and a zone on, centred elsewhere on the hue circle.
+TEST(CameraNegative, RefineBandsBeyondTheSixthRunInTheKernel) {
+  struct Row {
+    int slot;
+    float centre, width, strength;
+    int zoneMode;
+  };
+  const Row rows[] = {
+      {6, 0.5f, 0.6f, 1.0f, 1},  {7, 1.7f, 0.8f, -0.6f, 2}, {8, 2.9f, 0.5f, 0.8f, 0},
+      {9, 4.1f, 0.9f, -1.0f, 1}, {10, 5.3f, 0.7f, 0.5f, 2},
+  };
+  auto bandOf = [](const Row& r) {
+    pv::RefineBand b{};
+    b.on = b.satOn = b.hueOn = b.chrOn = b.vibOn = true;
+    b.satHue = r.centre, b.satWidth = r.width, b.satStrength = 1.0f + 0.6f * r.strength;
+    b.hueHue = std::fmod(r.centre + 1.5f, 6.0f), b.hueWidth = r.width;
+    b.hueStrength = r.strength;
+    b.chrHue = std::fmod(r.centre + 3.0f, 6.0f), b.chrWidth = r.width;
+    b.chrStrength = 1.0f + 0.5f * r.strength;
+    b.vibHue = std::fmod(r.centre + 4.5f, 6.0f), b.vibWidth = r.width;
+    b.vibStrength = 0.4f * r.strength;
+    b.zoneMode = r.zoneMode, b.zoneBoth = r.zoneMode == 1;
+    b.zoneLow = 0.8f, b.zoneLowRange = 1.0f, b.zoneHigh = 1.2f, b.zoneHighRange = 1.0f;
+    return b;
+  };
+
+  // A ring of 24 hues at two brightnesses; the negative is 0.2058 x exposure.
+  std::vector<LabPixel> ring;
+  for (float level : {0.15f, 0.8f}) {
+    for (int i = 0; i < 24; ++i) {
+      const float t = 0.2618f * static_cast<float>(i);
+      const float rgb[3] = {0.5f + 0.4f * std::cos(t), 0.5f + 0.4f * std::cos(t - 2.094f),
+                            0.5f + 0.4f * std::cos(t + 2.094f)};
+      LabPixel p{{0.01f, 0.01f, 0.01f}, {}, 1.0f};
+      for (int ch = 0; ch < 3; ++ch) p.exposure[ch] = level * rgb[ch] / 0.2058f;
+      ring.push_back(p);
+    }
+  }
+  const int n = static_cast<int>(ring.size());
+
+  for (bool bleach : {false, true}) {
+    pv::RenderSettings s = cameraSettings(n, 1);
+    s.printDisplayBypass = false;
+    s.negBleachBypass = bleach;
+    s.negRefineOn = 1;
+    const std::vector<float> off = runNegative(s, ring).dst;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(bleach ? "bleach" : "bleach off") + ", slot " +
+                   std::to_string(r.slot));
+      pv::RenderSettings inSlot = s;
+      inSlot.negRefine[r.slot] = bandOf(r);
+      pv::RenderSettings inTwo = s;
+      inTwo.negRefine[0] = bandOf(r);
+      const std::vector<float> a = runNegative(inSlot, ring).dst;
+      const std::vector<float> b = runNegative(inTwo, ring).dst;
+      int moved = 0;
+      for (int i = 0; i < 4 * n; ++i) {
+        ASSERT_EQ(a[i], b[i]) << "pixel " << i / 4 << " channel " << i % 4;
+        moved += std::fabs(a[i] - off[i]) > 1e-4f * off[i];
+      }
+      EXPECT_GT(moved, n) << "the band moved a third of the channels or fewer";
+      inSlot.negRefineOn = 0;
+      const std::vector<float> skipped = runNegative(inSlot, ring).dst;
+      for (int i = 0; i < 4 * n; ++i) ASSERT_EQ(skipped[i], off[i]) << "refine off, at " << i;
+    }
+  }
+}
+
 // The launch passes the record's fields at the kernels' argument positions.
 TEST(CameraNegative, LaunchArgumentsFollowTheKernelOrder) {
   pv::RenderSettings s = cameraSettings(2, 2);
@@ -471,6 +544,59 @@ TEST(CameraNegative, LaunchArgumentsFollowTheKernelOrder) {
       {354, "0.625"}, {358, "1.75"},   {359, "2.75"}, {360, "1.676"}, {363, "true"}, {364, "42"},
       {365, "0.125"}, {366, "-0.375"}, {367, "0"},    {369, "0.875"}};
   for (const auto& [at, value] : bleachAt) EXPECT_EQ(bleach[at], value) << "position " << at;
+}
+
+// Every argument of both camera kernels, each unit and band field included,
+// is the field the kernel's parameter list names, from the camera side.
+TEST(CameraNegative, EveryLaunchArgumentCarriesItsField) {
+  using launchtest::buffer;
+  using launchtest::constant;
+  using launchtest::join;
+  const launchtest::Layout head = join(
+      {buffer("lab.exposure", 0), buffer("src", 1), buffer("dst", 2), buffer("lab.alpha", 3),
+       buffer("lab.developed", 4), FIELD(width), FIELD(height), FIELD(stride), CURVE(negCurve)});
+  const launchtest::Layout grade =
+      join({FIELD(colourSpace), UNIT(negSaturationUnit), UNIT(negHueUnit), UNIT(negChromaUnit),
+            UNIT(negVibranceUnit), FIELD(negRefineOn), BANDS(negRefine, 11), FIELD(negKneePivot),
+            FIELD(negDminRed), FIELD(negDminGreen), FIELD(negDminBlue), FIELD(negFilmicPivotR)});
+  const launchtest::Layout tail =
+      join({FIELD(negCastOn), FIELD(negCast), FIELD(negTintGtoM), FIELD(negTintRtoC),
+            FIELD_AS(printDisplayBypass, Int), buffer("printInputBuffer", 5), FIELD(negBlend)});
+  const launchtest::Layout white =
+      join({FIELD(negDmaxRed), FIELD(negDmaxGreen), FIELD(negDmaxBlue)});
+  struct Case {
+    const char* kernel;
+    bool bleach;
+    launchtest::Layout layout;
+  };
+  const Case cases[] = {
+      {"film_vell_cuda_out_hue_chr_vib", false,
+       join({head, FIELD_AS(toneCurvesOn, Int), constant("2058"), grade, white,
+             FIELD(negFilmicSlopeR), tail})},
+      {"film_vell_cuda_out_bleach", true,
+       join({head, FIELD(negCurveBleachRed), FIELD(negCurveBleachGreen), FIELD(negCurveBleachBlue),
+             FIELD_AS(toneCurvesOn, Int), FIELD(negCurveBleachScaleRed),
+             FIELD(negCurveBleachScaleGreen), FIELD(negCurveBleachScaleBlue), constant("2058"),
+             grade, FIELD(negFilmicSlopeR), white, tail})},
+  };
+  const std::vector<float> plane(4, 0.0f);
+  DeviceImage exposure(plane), src(plane), dst(plane), alpha(plane), developed(plane), print(plane);
+  pv::FilmLabPlanes lab;
+  lab.exposure = exposure.get();
+  lab.developed = developed.get();
+  lab.alpha = alpha.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kernel);
+    pv::RenderSettings base{};
+    base.negBleachBypass = c.bleach;
+    launchtest::expectLaunchFields(
+        c.kernel, c.layout, base,
+        {exposure.get(), src.get(), dst.get(), alpha.get(), developed.get(), print.get()},
+        [&](const pv::RenderSettings& s) {
+          pv::launchCameraNegative(lab, src.get(), dst.get(), print.get(), pv::pixelGrid(1, 1),
+                                   pv::pixelBlock(), s);
+        });
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cuda_cpu/control.h"
 #include "gpu/film_stage.h"
 #include "print_fixture.h"
+#include "tests/kernels_corrector/launch_fields.h"
 
 namespace {
 
@@ -201,6 +202,68 @@ TEST(PrintLaunch, BuffersInTheirPlaces) {
     if (profile != 0) {
       EXPECT_EQ(l[0].arguments[253], buf[2]);
     }
+  }
+}
+
+// Every argument of both print kernels, each unit and band field included,
+// is the field the kernel's parameter list names, from the print side.
+TEST(PrintLaunch, EveryArgumentCarriesItsField) {
+  using launchtest::buffer;
+  using launchtest::join;
+  const launchtest::Layout head = join({buffer("io", 0), buffer("dst", 1), FIELD(width),
+                                        FIELD(height), FIELD(stride), CURVE(printCurve)});
+  const launchtest::Layout grade = join({UNIT(printSaturationUnit),
+                                         UNIT(printHueUnit),
+                                         UNIT(printChromaUnit),
+                                         UNIT(printVibranceUnit),
+                                         FIELD_AS(printRefineOn, Int),
+                                         BANDS(printRefine, 6),
+                                         FIELD(printKneePivot),
+                                         FIELD(printDminRed),
+                                         FIELD(printDminGreen),
+                                         FIELD(printDminBlue),
+                                         FIELD(printFilmicPivotR),
+                                         FIELD(printFilmicSlopeR),
+                                         FIELD(adaptingLuminance),
+                                         FIELD(printLightsRed),
+                                         FIELD(printLightsGreen),
+                                         FIELD(printLightsBlue),
+                                         FIELD(printCastOn),
+                                         FIELD(printCast),
+                                         FIELD(printTintGtoM),
+                                         FIELD(printTintRtoC),
+                                         FIELD(printProfileIndex),
+                                         FIELD(printSaturation),
+                                         buffer("printInputBuffer", 2),
+                                         FIELD(printBlend)});
+  struct Case {
+    const char* kernel;
+    bool bleach;
+    launchtest::Layout layout;
+  };
+  const Case cases[] = {
+      {"film_print_cuda_out_hue_chr_vib_pfe", false,
+       join({head, FIELD(printGammaRed), FIELD(printGammaGreen), FIELD(printGammaBlue),
+             FIELD(printCurvesOn), FIELD(printGammaScaleRed), FIELD(printGammaScaleGreen),
+             FIELD(printGammaScaleBlue), FIELD(printGammaRedOn), FIELD(printGammaGreenOn),
+             FIELD(printGammaBlueOn), grade})},
+      {"film_print_cuda_out_bleach_pfe", true,
+       join({head, FIELD_AS(printCurvesOn, Int), FIELD(printBleachRed), FIELD(printBleachGreen),
+             FIELD(printBleachBlue), FIELD(printBleachScaleRed), FIELD(printBleachScaleGreen),
+             FIELD(printBleachScaleBlue), grade})},
+  };
+  const std::vector<float> image(4, 0.25f);
+  pvtest::DeviceImage io(image), dst(image), copy(image);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kernel);
+    pv::RenderSettings base{};
+    base.printBleachBypass = c.bleach;
+    launchtest::expectLaunchFields(c.kernel, c.layout, base, {io.get(), dst.get(), copy.get()},
+                                   [&](const pv::RenderSettings& s) {
+                                     pv::launchPrint(io.get(), dst.get(), copy.get(),
+                                                     pvtest::pixelGrid(1, 1), pvtest::pixelBlock(),
+                                                     s);
+                                   });
   }
 }
 
