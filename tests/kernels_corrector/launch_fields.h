@@ -50,8 +50,7 @@ constexpr Type typeOf() {
   return std::is_same_v<T, bool> ? Type::Bool : std::is_same_v<T, int> ? Type::Int : Type::Float;
 }
 
-// A field reached by `access` on a record, passed to a parameter of the
-// field's own type unless `param` says otherwise.
+// The field `access` reaches in a record, passed as its own type.
 template <class Access>
 Slot field(const std::string& name, Access access) {
   pv::RenderSettings probe{};
