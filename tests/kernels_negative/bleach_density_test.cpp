@@ -1,6 +1,7 @@
 // Bleach bypass and density mapping: the worked values and the branches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -114,6 +115,79 @@ TEST(BleachBypass, NegativeAndNonFiniteInputsGiveFiniteCodes) {
   pv::applyBleachBypass(r0, g0, b0, 1, 1, 1, 1, 1, 1);
   pv::applyBleachBypass(r1, g1, b1, 1, 1, 1, 1, 1, 1);
   EXPECT_LT(g1, g0);
+}
+
+// The bleach worked in double precision from its formulas, with the
+// published LogC4 curve, for comparison with the float routine.
+struct BleachLayers {
+  double silver[3], colour[3], out[3];
+  bool multiply;
+};
+
+double logC4(double x) {
+  const double a = (std::pow(2.0, 18.0) - 16.0) / 117.45, b = (1023.0 - 95.0) / 1023.0,
+               c = 95.0 / 1023.0;
+  return (std::log2(a * x + 64.0) - 6.0) / 14.0 * b + c;
+}
+
+BleachLayers bleachReference(const float in[3], const float exponent[3], const float scale[3]) {
+  const double w[3] = {0.2545241713523865, 0.7814777493476868, -0.03600190952420235};
+  const double y = w[0] * in[0] + w[1] * in[1] + w[2] * in[2];
+  const double silver = 2.5 * std::max(y, 0.038);
+  BleachLayers l{};
+  double colourLuma = 0.0;
+  for (int ch = 0; ch < 3; ++ch) {
+    const double beta = std::pow(silver, double(exponent[ch])) * scale[ch];
+    l.silver[ch] = logC4(std::clamp(beta, 0.038, 469.8));
+    const double layer = 0.9 * in[ch] + 0.1 * y;
+    l.colour[ch] = logC4(std::min(5.0 * std::max(layer, 0.038), 469.8));
+    colourLuma += w[ch] * l.colour[ch];
+  }
+  l.multiply = colourLuma < 0.2784;
+  for (int ch = 0; ch < 3; ++ch) {
+    l.out[ch] = l.multiply ? 2.0 * l.colour[ch] * l.silver[ch]
+                           : 1.0 - 2.0 * (1.0 - l.colour[ch]) * (1.0 - l.silver[ch]);
+  }
+  return l;
+}
+
+struct OwnLayerCase {
+  const char* name;
+  float in[3], exponent[3], scale[3];
+  bool multiply;
+};
+
+// Every case gives each channel its own silver code (and colour code), so
+// that a channel reading another's exponent, scale or layer shows.
+TEST(BleachBypass, EachChannelKeepsItsOwnLayers) {
+  const OwnLayerCase cases[] = {
+      {"a colour screens", {0.3f, 0.18f, 0.05f}, {0.5f, 1.5f, 3}, {1.6f, 1, 0.4f}, false},
+      // Red and green just above the colour floor, blue very bright; the
+      // luminance is below the floor, so the silver base is 2.5 * 0.038.
+      {"deep blue multiplies", {0.272f, 0.258f, 60}, {0.25f, 1, 2}, {1, 2, 10}, true},
+      // Red's silver at the cap, green's between, blue's on the floor.
+      {"bright: red capped, blue floored", {8, 10, 12}, {2, 1, 0}, {1, 1, 0.01f}, false},
+      {"negative red", {-0.4f, 0.6f, 0.3f}, {0.7f, 1.3f, 2.2f}, {0.8f, 1.2f, 2.5f}, false},
+      {"flat silver layers: the scales",
+       {0.05f, 0.4f, 0.2f},
+       {0, 0, 0},
+       {0.2f, 0.3f, 0.45f},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BleachLayers ref = bleachReference(c.in, c.exponent, c.scale);
+    ASSERT_EQ(ref.multiply, c.multiply);
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      ASSERT_GT(std::abs(ref.silver[i] - ref.silver[j]), 0.02) << "silver " << i << " " << j;
+      ASSERT_GT(std::abs(ref.colour[i] - ref.colour[j]), 0.01) << "colour " << i << " " << j;
+    }
+    float rgb[3] = {c.in[0], c.in[1], c.in[2]};
+    pv::applyBleachBypass(rgb[0], rgb[1], rgb[2], c.exponent[0], c.exponent[1], c.exponent[2],
+                          c.scale[0], c.scale[1], c.scale[2]);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(rgb[ch], ref.out[ch], 2e-6) << "channel " << ch;
+  }
 }
 
 struct DensityCase {
