@@ -10,13 +10,26 @@
 // pixel (TRAFFIC_TABLE, gpu/kernels/traffic.tsv) times the frame's pixels;
 // a device-to-device copy reads and writes its bytes; a device sum reads
 // its floats. Traffic is also given in frame-equivalents: bytes over one
-// RGBA float frame (width x height x 16). Then, unless --no-run, it renders
+// RGBA float frame (width x height x 16).
+//
+// Bytes alone take for granted that every launch keeps the GPU busy. So
+// each frame is also rendered on two reference GPUs (the stand-in's device
+// scripted with their multiprocessor counts, since launch shapes may follow
+// them), and each launch gets a modelled time: the larger of its bytes over
+// the GPU's bandwidth and its longest per-thread chain, that is the loop
+// steps of one thread (the table's steps column: a number, or an expression
+// in the launch's arguments and the threads launched) times one memory
+// round trip, over the loads each thread keeps in flight. Copies, memsets
+// and device sums count their bytes only. Then, unless --no-run, it renders
 // the frame again for real on the stand-in and reports the wall time (CPU
 // time, not a GPU's).
 #include <cuda_runtime.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -33,9 +46,50 @@ namespace {
 
 namespace control = cuda_cpu::control;
 
+// Loop steps of one thread of a launch: factor x (argument `argument`, or 1
+// when there is none), divided by the launch's threads when `perThread`,
+// rounded up.
+struct Steps {
+  double factor = 1;
+  int argument = -1;
+  bool perThread = false;
+};
+
 struct Traffic {
   double read = 0, written = 0;  // bytes per pixel
+  Steps steps;                   // loop steps per thread
+  double inFlight = 1;           // loads each thread keeps in flight
 };
+
+// "N", "argK", "F*argK", each optionally followed by "/threads".
+bool parseSteps(const std::string& text, Steps& out) {
+  std::string rest = text;
+  const std::string perThread = "/threads";
+  if (rest.size() > perThread.size() &&
+      rest.compare(rest.size() - perThread.size(), perThread.size(), perThread) == 0) {
+    out.perThread = true;
+    rest.resize(rest.size() - perThread.size());
+  }
+  const size_t star = rest.find('*');
+  std::string term = rest;
+  if (star != std::string::npos) {
+    char* end = nullptr;
+    out.factor = std::strtod(rest.c_str(), &end);
+    if (end != rest.c_str() + star || !(out.factor > 0)) return false;
+    term = rest.substr(star + 1);
+  }
+  if (term.rfind("arg", 0) == 0) {
+    char* end = nullptr;
+    const long k = std::strtol(term.c_str() + 3, &end, 10);
+    if (term.size() == 3 || *end != '\0' || k < 0) return false;
+    out.argument = static_cast<int>(k);
+    return true;
+  }
+  if (star != std::string::npos) return false;
+  char* end = nullptr;
+  out.factor = std::strtod(term.c_str(), &end);
+  return !term.empty() && *end == '\0' && out.factor > 0;
+}
 
 std::map<std::string, Traffic> readTable(const char* path) {
   std::ifstream in(path);
@@ -50,10 +104,19 @@ std::map<std::string, Traffic> readTable(const char* path) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string name;
+    std::string name, steps;
     Traffic t;
-    if (!std::getline(fields, name, '\t') || !(fields >> t.read >> t.written)) {
-      std::fprintf(stderr, "pv-bench: %s:%d: expected kernel<TAB>read<TAB>written\n", path, number);
+    bool ok = std::getline(fields, name, '\t') && (fields >> t.read >> t.written);
+    if (ok && fields >> steps) {
+      ok = parseSteps(steps, t.steps) && (fields >> t.inFlight) && t.inFlight >= 1;
+      std::string extra;
+      ok = ok && !(fields >> extra);
+    }
+    if (!ok) {
+      std::fprintf(stderr,
+                   "pv-bench: %s:%d: expected kernel<TAB>read<TAB>written[<TAB>steps<TAB>in "
+                   "flight]\n",
+                   path, number);
       std::exit(2);
     }
     if (!table.emplace(name, t).second) {
@@ -144,15 +207,52 @@ struct Case {
   std::function<void(pv::RenderSettings&)> set;
 };
 
+// A GPU the model times a frame on.
+struct ReferenceGpu {
+  const char* name;
+  int multiProcessors;
+  double bandwidth;  // bytes per second
+  double clock;      // cycles per second (boost clock)
+};
+
+// A mid-range card and a large one (published figures).
+const ReferenceGpu kReferenceGpus[] = {{"RTX 2060", 30, 336e9, 1.68e9},
+                                       {"RTX 3090", 82, 936e9, 1.695e9}};
+
+// One dependent load from device memory, issue to use, in GPU cycles.
+constexpr double kRoundTripCycles = 1000;
+
 struct Measure {
   size_t launches = 0, rejected = 0, copies = 0, sums = 0;
   size_t peakScratch = 0;
   double traffic = 0;
-  std::set<std::string> unknown;
+  double seconds = 0;                // modelled on the GPU of the measurement
+  double latencySeconds = 0;         // of which in launches where the chain is the longer
+  std::set<std::string> unknown;     // kernels without a row
+  std::set<std::string> unreadable;  // kernels whose steps name an argument they lack
 };
 
+// The steps one thread of a launch takes, from its arguments and shape;
+// -1 when an argument the table names is missing or not a number.
+double threadSteps(const Steps& steps, const control::Event& e) {
+  double n = steps.factor;
+  if (steps.argument >= 0) {
+    if (steps.argument >= static_cast<int>(e.arguments.size())) return -1;
+    char* end = nullptr;
+    const double value = std::strtod(e.arguments[steps.argument].c_str(), &end);
+    if (*end != '\0') return -1;
+    n *= value;
+  }
+  if (steps.perThread) {
+    const double threads =
+        double(e.grid.x) * e.grid.y * e.grid.z * e.block.x * e.block.y * e.block.z;
+    n = std::ceil(n / threads);
+  }
+  return n;
+}
+
 Measure measure(const std::vector<control::Event>& log, const std::map<std::string, Traffic>& table,
-                double pixels) {
+                double pixels, const ReferenceGpu& gpu) {
   Measure m;
   std::map<const void*, size_t> live;
   size_t liveBytes = 0;
@@ -169,7 +269,17 @@ Measure measure(const std::vector<control::Event>& log, const std::map<std::stri
           m.unknown.insert(e.name);
           break;
         }
-        m.traffic += (it->second.read + it->second.written) * pixels;
+        const double bytes = (it->second.read + it->second.written) * pixels;
+        m.traffic += bytes;
+        const double steps = threadSteps(it->second.steps, e);
+        if (steps < 0) {
+          m.unreadable.insert(e.name);
+          break;
+        }
+        const double chain = std::ceil(steps / it->second.inFlight) * kRoundTripCycles / gpu.clock;
+        const double transfer = bytes / gpu.bandwidth;
+        m.seconds += std::max(chain, transfer);
+        if (chain > transfer) m.latencySeconds += chain;
         break;
       }
       case control::Event::Malloc:
@@ -190,14 +300,17 @@ Measure measure(const std::vector<control::Event>& log, const std::map<std::stri
         if (e.copyKind == cudaMemcpyDeviceToDevice && !e.failed) {
           ++m.copies;
           m.traffic += 2.0 * static_cast<double>(e.bytes);
+          m.seconds += 2.0 * static_cast<double>(e.bytes) / gpu.bandwidth;
         }
         break;
       case control::Event::DeviceSum:
         ++m.sums;
         m.traffic += 4.0 * static_cast<double>(e.bytes);
+        m.seconds += 4.0 * static_cast<double>(e.bytes) / gpu.bandwidth;
         break;
       case control::Event::Memset:
         m.traffic += static_cast<double>(e.bytes);
+        m.seconds += static_cast<double>(e.bytes) / gpu.bandwidth;
         break;
     }
   }
@@ -231,43 +344,79 @@ int main(int argc, char** argv) {
                         {"halation", halation},
                         {"film lab", filmLab},
                         {"everything", everything}};
+  constexpr int kGpus = sizeof kReferenceGpus / sizeof kReferenceGpus[0];
 
-  std::printf("%-10s %-14s %8s %6s %14s %16s %8s %10s\n", "frame", "look", "launches", "sums",
-              "peak scratch", "traffic/frame", "frames", "stand-in");
+  // One stand-in device per reference GPU, so that each frame is launched
+  // with the shapes that GPU would get.
+  std::vector<control::Device> devices;
+  for (const ReferenceGpu& gpu : kReferenceGpus) {
+    control::Device d;
+    d.name = gpu.name;
+    d.multiProcessors = gpu.multiProcessors;
+    devices.push_back(d);
+  }
+  control::setDevices(devices);
+
+  std::printf(
+      "Modelled time per frame: max(bytes / bandwidth, steps per thread x %.0f cycles / "
+      "loads in flight) per launch;\n",
+      kRoundTripCycles);
+  for (const ReferenceGpu& gpu : kReferenceGpus) {
+    std::printf("  %s: %d multiprocessors, %.0f GB/s, %.2f GHz\n", gpu.name, gpu.multiProcessors,
+                gpu.bandwidth / 1e9, gpu.clock / 1e9);
+  }
+  std::printf("in brackets the part spent in launches bound by their per-thread chain.\n\n");
+  std::printf("%-10s %-14s %8s %6s %14s %16s %8s", "frame", "look", "launches", "sums",
+              "peak scratch", "traffic/frame", "frames");
+  for (const ReferenceGpu& gpu : kReferenceGpus) std::printf(" %18s", gpu.name);
+  std::printf(" %10s\n", "stand-in");
   int status = 0;
   for (const auto& size : sizes) {
     const int w = size[0], h = size[1];
     const double pixels = double(w) * h;
     const size_t bytes = size_t(w) * h * 4 * sizeof(float);
-    float *src = nullptr, *dst = nullptr;
-    if (cudaMalloc(reinterpret_cast<void**>(&src), bytes) != cudaSuccess ||
-        cudaMalloc(reinterpret_cast<void**>(&dst), bytes) != cudaSuccess) {
-      std::fprintf(stderr, "pv-bench: no memory for a %dx%d frame\n", w, h);
-      return 1;
+    float *src[kGpus] = {}, *dst[kGpus] = {};
+    for (int g = 0; g < kGpus; ++g) {
+      cudaSetDevice(g);
+      if (cudaMalloc(reinterpret_cast<void**>(&src[g]), bytes) != cudaSuccess ||
+          cudaMalloc(reinterpret_cast<void**>(&dst[g]), bytes) != cudaSuccess) {
+        std::fprintf(stderr, "pv-bench: no memory for a %dx%d frame\n", w, h);
+        return 1;
+      }
+      cudaMemset(src[g], 0, bytes);
     }
-    cudaMemset(src, 0, bytes);
     for (const Case& c : cases) {
       pv::RenderSettings s = neutral(w, h);
       c.set(s);
-      control::setRecordOnly(true);
-      control::startRecording();
-      const bool ok = render(src, dst, s);
-      control::stopRecording();
-      control::setRecordOnly(false);
+      Measure m[kGpus];
+      bool ok = true;
+      for (int g = 0; g < kGpus && ok; ++g) {
+        control::setRecordOnly(true);
+        control::startRecording();
+        ok = render(src[g], dst[g], s);
+        control::stopRecording();
+        control::setRecordOnly(false);
+        m[g] = measure(control::recording(), table, pixels, kReferenceGpus[g]);
+        control::clearRecording();
+      }
       if (!ok) {
         status = 1;
         continue;
       }
-      const Measure m = measure(control::recording(), table, pixels);
-      control::clearRecording();
-      for (const std::string& name : m.unknown) {
+      for (const std::string& name : m[0].unknown) {
         std::fprintf(stderr, "pv-bench: kernel %s has no row in %s\n", name.c_str(), argv[1]);
+        status = 1;
+      }
+      for (const std::string& name : m[0].unreadable) {
+        std::fprintf(stderr, "pv-bench: the steps of kernel %s name an argument it lacks\n",
+                     name.c_str());
         status = 1;
       }
       std::string wall = "-";
       if (run) {
+        cudaSetDevice(0);
         const auto start = std::chrono::steady_clock::now();
-        render(src, dst, s);
+        render(src[0], dst[0], s);
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         char text[32];
         std::snprintf(text, sizeof text, "%.2f s", seconds.count());
@@ -275,18 +424,27 @@ int main(int argc, char** argv) {
       }
       char frame[32], peak[32], traffic[32], frames[32];
       std::snprintf(frame, sizeof frame, "%dx%d", w, h);
-      std::snprintf(peak, sizeof peak, "%.1f MiB", double(m.peakScratch) / (1 << 20));
-      std::snprintf(traffic, sizeof traffic, "%.3f GB", m.traffic / 1e9);
-      std::snprintf(frames, sizeof frames, "%.1f", m.traffic / (pixels * 16));
-      std::printf("%-10s %-14s %8zu %6zu %14s %16s %8s %10s\n", frame, c.name, m.launches, m.sums,
-                  peak, traffic, frames, wall.c_str());
-      if (m.rejected) {
-        std::fprintf(stderr, "pv-bench: %zu launches rejected\n", m.rejected);
+      std::snprintf(peak, sizeof peak, "%.1f MiB", double(m[0].peakScratch) / (1 << 20));
+      std::snprintf(traffic, sizeof traffic, "%.3f GB", m[0].traffic / 1e9);
+      std::snprintf(frames, sizeof frames, "%.1f", m[0].traffic / (pixels * 16));
+      std::printf("%-10s %-14s %8zu %6zu %14s %16s %8s", frame, c.name, m[0].launches, m[0].sums,
+                  peak, traffic, frames);
+      for (int g = 0; g < kGpus; ++g) {
+        char time[48];
+        std::snprintf(time, sizeof time, "%.1f ms (%.1f)", m[g].seconds * 1e3,
+                      m[g].latencySeconds * 1e3);
+        std::printf(" %18s", time);
+      }
+      std::printf(" %10s\n", wall.c_str());
+      if (m[0].rejected) {
+        std::fprintf(stderr, "pv-bench: %zu launches rejected\n", m[0].rejected);
         status = 1;
       }
     }
-    cudaFree(src);
-    cudaFree(dst);
+    for (int g = 0; g < kGpus; ++g) {
+      cudaFree(src[g]);
+      cudaFree(dst[g]);
+    }
   }
   return status;
 }
