@@ -1,5 +1,6 @@
 #include "gpu/film_lab.h"
 
+#include <atomic>
 #include <cstddef>
 
 #include <cuda_runtime.h>
@@ -37,6 +38,32 @@ void diffuseDeveloper(float* developer, float* planeA, float* planeB, float* blu
   PV_LAUNCH_CHECKED(pitch_accumulate_film_lab_pfe, grid, block, planeA, planeB, developer, w, h);
 }
 
+// The multiprocessor count of the current device, asked of the runtime once
+// per device (a device's count never changes while the process runs); 0
+// when it cannot be read, and then the error the failed query left is
+// cleared, so that the next launch check does not take it for its own.
+int multiProcessorsOfCurrentDevice() {
+  constexpr int kKnownDevices = 64;
+  static std::atomic<int> known[kKnownDevices];  // 0: not asked yet
+  int device = 0;
+  if (cudaGetDevice(&device) != cudaSuccess) {
+    cudaGetLastError();
+    return 0;
+  }
+  const bool cached = device >= 0 && device < kKnownDevices;
+  if (cached) {
+    if (const int count = known[device].load(std::memory_order_relaxed)) return count;
+  }
+  int count = 0;
+  if (cudaDeviceGetAttribute(&count, cudaDevAttrMultiProcessorCount, device) != cudaSuccess ||
+      count < 1) {
+    cudaGetLastError();
+    return 0;
+  }
+  if (cached) known[device].store(count, std::memory_order_relaxed);
+  return count;
+}
+
 }  // namespace
 
 void developFilm(float* src, float* dst, const FilmLabPlanes& planes, float* diffusionPlane,
@@ -46,9 +73,10 @@ void developFilm(float* src, float* dst, const FilmLabPlanes& planes, float* dif
   const int n = s.width * s.height;
   const size_t count = static_cast<size_t>(n);
   const dim3 grid = pixelGrid(s.width, s.height), block = pixelBlock();
-  // One block of 1024 once the plane has 1024 cells; the kernel's
-  // grid-stride loop covers the rest.
-  const dim3 developerGrid((n + 1023) / n, 1, 1), developerBlock(1024, 1, 1);
+  // One block of 1024 per multiprocessor (fewer for a small plane); the
+  // kernel's grid-stride loop covers the rest.
+  const dim3 developerGrid = gridStrideGrid(n, multiProcessorsOfCurrentDevice()),
+             developerBlock(1024, 1, 1);
   const FilmLabConstants lab = computeLabConstants(s);
   const bool diffusion = s.diffuseLoMidOn || s.diffuseMidHiOn;
   float* developer = planes.developer;

@@ -39,4 +39,13 @@ inline dim3 pixelBlock() {
   return dim3(32, 32, 1);
 }
 
+// A grid-stride loop over `count` elements in 1024-thread blocks: one block
+// per multiprocessor keeps the whole GPU busy whatever the plane's size,
+// and never more blocks than the plane fills. With the count unknown
+// (`multiProcessors` < 1), as many blocks as the plane fills.
+inline dim3 gridStrideGrid(int count, int multiProcessors) {
+  const int needed = divUp(count, 1024);
+  return dim3(multiProcessors >= 1 && multiProcessors < needed ? multiProcessors : needed, 1, 1);
+}
+
 }  // namespace pv

@@ -6,7 +6,10 @@
 //   in, out   the channel's address in the input and output images (the
 //             image's base advanced by the channel index); they may be the
 //             same channel. Pass stride 1 to blur plain planes.
-//   plane     width * height floats of scratch device memory
+//   plane     width * height floats of scratch device memory, overlapping
+//             neither image (the column filter reads and writes them
+//             through non-aliasing pointers); every stage passes a scratch
+//             plane of its own
 //   sigma     Gaussian width in pixels (below 0.1 it acts as 0.1)
 //
 // Only that channel of out is written; in's channel is read by the first

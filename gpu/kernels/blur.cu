@@ -36,10 +36,61 @@ __device__ __forceinline__ Deriche dericheFor(float sigma) {
 
 constexpr int kTile = 32;
 
+// Rows of a column the recursive filter loads ahead of its arithmetic: 16
+// in the forward pass, one float each; 8 in the backward pass, two floats
+// each (the source and the forward result). Either way 16 loads are in
+// flight; 16 rows of two floats would not fit in 64 registers on 6.1 and
+// 7.0 without spilling.
+constexpr int kAhead = 16;
+constexpr int kAheadBack = 8;
+
+// The loops over those rows unroll fully under nvcc, which keeps the rows
+// in registers rather than in local memory.
+#if defined(__CUDACC__)
+#define PV_UNROLL _Pragma("unroll")
+#else
+#define PV_UNROLL
+#endif
+
+// One row of each pass of the recursion. The state moves one row on.
+__device__ __forceinline__ float forwardRow(const Deriche& d, float xn, float& xPrev, float& yPrev,
+                                            float& yPrev2) {
+  float y = d.a0 * xn;
+  y = pv::fma(d.a1, xPrev, y);
+  y = y - d.b1 * yPrev;
+  y = y - d.b2 * yPrev2;
+  yPrev2 = yPrev;
+  yPrev = y;
+  xPrev = xn;
+  return y;
+}
+
+__device__ __forceinline__ float backwardRow(const Deriche& d, float xn, float& xNext,
+                                             float& xNext2, float& zNext, float& zNext2) {
+  const float z = ((d.a2 * xNext - d.a3 * xNext2) - d.b1 * zNext) - d.b2 * zNext2;
+  zNext2 = zNext;
+  zNext = z;
+  xNext2 = xNext;
+  xNext = xn;
+  return z;
+}
+
 }  // namespace
 
+// Each thread walks its column one row after another, so a row whose load
+// waits for the previous row's store costs a full memory round trip. Both
+// passes instead load the inputs of their next rows (kAhead, kAheadBack)
+// into registers first, so that 16 loads are in flight at once, then run
+// the recursion over them; the rows left over at the column's end go one at
+// a time. The rows, their operations and their order are those of a plain
+// row-by-row loop, so the result is the same bit for bit.
+//
+// src and plane never overlap: the separable blur always passes a scratch
+// plane of its own, distinct from the image it blurs. __restrict__ lets the
+// compiler issue the loads ahead of the stores on that ground.
 __global__ void __launch_bounds__(1024)
-    iir_guassian(float* src, float* plane, int width, int height, float sigma, int stride) {
+    iir_guassian(float* __restrict__ src, float* __restrict__ plane, int width, int height,
+                 float sigma, int stride) {
   // An empty column would make the backward pass start before the column.
   if (width <= 0 || height <= 0) return;
   const unsigned x = blockIdx.x * blockDim.x + threadIdx.x;
@@ -48,38 +99,46 @@ __global__ void __launch_bounds__(1024)
   const Deriche d = dericheFor(sigma);
   const size_t w = static_cast<size_t>(width);
   const size_t st = static_cast<size_t>(stride);
-  const float* in = src + x * st;
-  float* out = plane + x;
+  const float* __restrict__ in = src + x * st;
+  float* __restrict__ out = plane + x;
 
   // Forward pass: the column continues its first value upward.
   float xPrev = in[0];
   float yPrev = xPrev * d.coefp;
   float yPrev2 = yPrev;
-  for (int n = 0; n < height; ++n) {
-    const float xn = in[n * w * st];
-    float y = d.a0 * xn;
-    y = pv::fma(d.a1, xPrev, y);
-    y = y - d.b1 * yPrev;
-    y = y - d.b2 * yPrev2;
-    out[n * w] = y;
-    yPrev2 = yPrev;
-    yPrev = y;
-    xPrev = xn;
+  int n = 0;
+  for (; n + kAhead <= height; n += kAhead) {
+    float ahead[kAhead];
+    PV_UNROLL
+    for (int k = 0; k < kAhead; ++k) ahead[k] = in[(n + k) * w * st];
+    PV_UNROLL
+    for (int k = 0; k < kAhead; ++k) {
+      out[(n + k) * w] = forwardRow(d, ahead[k], xPrev, yPrev, yPrev2);
+    }
   }
+  for (; n < height; ++n) out[n * w] = forwardRow(d, in[n * w * st], xPrev, yPrev, yPrev2);
 
   // Backward pass, added onto the forward result: the column continues its
-  // last value downward.
+  // last value downward. Both inputs of a row, the source and the forward
+  // result, are loaded ahead; each row is read before it is written.
   const float xLast = in[(height - 1) * w * st];
   float xNext = xLast, xNext2 = xLast;
   float zNext = xLast * d.coefn, zNext2 = zNext;
-  for (int n = height - 1; n >= 0; --n) {
-    const float xn = in[n * w * st];
-    const float z = ((d.a2 * xNext - d.a3 * xNext2) - d.b1 * zNext) - d.b2 * zNext2;
-    out[n * w] = out[n * w] + z;
-    zNext2 = zNext;
-    zNext = z;
-    xNext2 = xNext;
-    xNext = xn;
+  n = height - 1;
+  for (; n + 1 >= kAheadBack; n -= kAheadBack) {
+    float aheadIn[kAheadBack], aheadOut[kAheadBack];
+    PV_UNROLL
+    for (int k = 0; k < kAheadBack; ++k) {
+      aheadIn[k] = in[(n - k) * w * st];
+      aheadOut[k] = out[(n - k) * w];
+    }
+    PV_UNROLL
+    for (int k = 0; k < kAheadBack; ++k) {
+      out[(n - k) * w] = aheadOut[k] + backwardRow(d, aheadIn[k], xNext, xNext2, zNext, zNext2);
+    }
+  }
+  for (; n >= 0; --n) {
+    out[n * w] = out[n * w] + backwardRow(d, in[n * w * st], xNext, xNext2, zNext, zNext2);
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cuda_cpu/control.h"
+#include "gpu/device_math.h"
 #include "gpu/kernels/blur.h"
 #include "gpu/separable_blur.h"
 #include "tests/common/device_image.h"
@@ -168,6 +171,88 @@ TEST(RecursiveGaussian, TinySigmasAndShortColumns) {
   for (float v : none) ASSERT_EQ(v, kGuard);
 }
 
+uint32_t bits(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// The column filter as a plain loop, one row after another: the recursive
+// Gaussian's coefficients and both passes, each operation in the kernel's
+// order, in single precision with the GPU's fast forms.
+std::vector<float> plainColumnFilter(const std::vector<float>& src, int width, int height,
+                                     float sigma, int stride) {
+  const float s = sigma >= 0.1f ? sigma : 0.1f;
+  const float alpha = pv::fdiv(1.695f, s);
+  const float e1 = pv::fexp2(alpha * -1.442695f);
+  const float e2 = pv::fexp2((alpha * -2.0f) * 1.442695f);
+  const float b1 = e1 * -2.0f, b2 = e2;
+  const float k = pv::fdiv((1.0f - e1) * (1.0f - e1), pv::fma(2.0f * alpha, e1, 1.0f) - e2);
+  const float a0 = k, a1 = e1 * ((alpha - 1.0f) * k), a2 = e1 * ((alpha + 1.0f) * k), a3 = e2 * k;
+  const float coefp = pv::fdiv(a0 + a1, e2 + (b1 + 1.0f));
+  const float coefn = pv::fdiv(a2 - a3, e2 + (b1 + 1.0f));
+
+  std::vector<float> plane(static_cast<size_t>(width) * height);
+  for (int x = 0; x < width; ++x) {
+    auto in = [&](int n) { return src[(static_cast<size_t>(n) * width + x) * stride]; };
+    float xPrev = in(0), yPrev = xPrev * coefp, yPrev2 = yPrev;
+    for (int n = 0; n < height; ++n) {
+      float y = a0 * in(n);
+      y = pv::fma(a1, xPrev, y);
+      y = y - b1 * yPrev;
+      y = y - b2 * yPrev2;
+      plane[static_cast<size_t>(n) * width + x] = y;
+      yPrev2 = yPrev, yPrev = y, xPrev = in(n);
+    }
+    const float xLast = in(height - 1);
+    float xNext = xLast, xNext2 = xLast, zNext = xLast * coefn, zNext2 = zNext;
+    for (int n = height - 1; n >= 0; --n) {
+      const float z = ((a2 * xNext - a3 * xNext2) - b1 * zNext) - b2 * zNext2;
+      float& out = plane[static_cast<size_t>(n) * width + x];
+      out = out + z;
+      zNext2 = zNext, zNext = z, xNext2 = xNext, xNext = in(n);
+    }
+  }
+  return plane;
+}
+
+// The kernel loads rows ahead of its arithmetic, 16 at a time forward and 8
+// backward; whatever the column's length against those depths, it computes
+// exactly what the plain loop does.
+TEST(RecursiveGaussian, LoadingAheadGivesThePlainLoopBitForBit) {
+  struct Case {
+    int width, height, stride;
+    float sigma;
+  };
+  const Case cases[] = {
+      {3, 1, 1, 3.2f},     // one row: both passes are a single step
+      {4, 7, 4, 0.8f},     // one row short of 8
+      {5, 15, 1, 1.6f},    // one row short of 16
+      {5, 16, 4, 0.8f},    // exactly 16, four-float pixels
+      {5, 17, 4, 12.8f},   // one row past 16
+      {70, 31, 4, 0.05f},  // a tiny sigma; two blocks of columns, the second partly idle
+      {2, 33, 1, 6.4f},    // one row past 32
+      {130, 48, 4, 3.2f},  // a multiple of 16 and 8, three blocks of columns
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.width << "x" << c.height << " stride " << c.stride << " sigma " << c.sigma);
+    const size_t pixels = static_cast<size_t>(c.width) * c.height;
+    // Channel 1 of the image, or the whole plane with stride 1.
+    const auto image = pvtest::noise(pixels * c.stride, -1.0f, 2.0f, 5);
+    const int channel = c.stride > 1 ? 1 : 0;
+    DeviceImage src(image), plane(std::vector<float>(pixels + 16, kGuard));
+    PV_LAUNCH(iir_guassian, dim3(divUp(c.width, 64), 1, 1), dim3(64, 1, 1), src.get() + channel,
+              plane.get(), c.width, c.height, c.sigma, c.stride);
+    const auto out = plane.read();
+    const auto ref = plainColumnFilter(std::vector<float>(image.begin() + channel, image.end()),
+                                       c.width, c.height, c.sigma, c.stride);
+    for (size_t i = 0; i < pixels; ++i) ASSERT_EQ(bits(out[i]), bits(ref[i])) << "element " << i;
+    for (size_t i = pixels; i < out.size(); ++i) ASSERT_EQ(out[i], kGuard) << "element " << i;
+    EXPECT_EQ(src.read(), image);
+  }
+}
+
 TEST(RecursiveGaussian, OneBlockCoversAThousandColumnsAndNoMore) {
   const int w = 1000, h = 3;
   std::vector<float> in(static_cast<size_t>(w * h), 1.0f);
@@ -221,7 +306,7 @@ TEST(TileTranspose, OtherBlockShapesWriteNothing) {
 }
 
 TEST(SeparableBlur, QueuesFourLaunchesOnTheirOwnGrids) {
-  // Wider than one column block and not a multiple of a tile either way,
+  // Wider than one column block of 64 and not a multiple of a tile either way,
   // so every grid has its own size; oversized grids would pass the value
   // tests above unnoticed.
   const int w = 1100, h = 40;
@@ -243,13 +328,13 @@ TEST(SeparableBlur, QueuesFourLaunchesOnTheirOwnGrids) {
   };
   const std::vector<Expected> expected = {
       {"iir_guassian",
-       dim3(2, 1, 1),
-       dim3(1024, 1, 1),
+       dim3(18, 1, 1),
+       dim3(64, 1, 1),
        {ptr(src), ptr(plane.get()), "1100", "40", "3.20000005", "4"}},
       {"u_d_l_r", dim3(35, 2, 1), dim3(32, 32, 1), {ptr(plane.get()), ptr(dst), "1100", "40", "4"}},
       {"iir_guassian",
        dim3(1, 1, 1),
-       dim3(1024, 1, 1),
+       dim3(64, 1, 1),
        {ptr(dst), ptr(plane.get()), "40", "1100", "3.20000005", "4"}},
       {"u_d_l_r", dim3(2, 35, 1), dim3(32, 32, 1), {ptr(plane.get()), ptr(dst), "40", "1100", "4"}},
   };

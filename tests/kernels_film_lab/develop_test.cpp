@@ -158,35 +158,44 @@ std::vector<float> toLayer(std::vector<float> plane, float keep, float add, int 
   return out;
 }
 
-dim3 developerGrid(int n) {
-  return dim3((n + 1023) / n, 1, 1);
-}
-
 TEST(DeveloperToLayer, KeepOneAddZeroIsTheIdentity) {
   const auto plane = pvtest::noise(2047, -0.5f, 1.5f);
-  const auto out = toLayer(plane, 1.0f, 0.0f, 2047, developerGrid(2047));
+  const auto out = toLayer(plane, 1.0f, 0.0f, 2047, pv::gridStrideGrid(2047, 28));
   for (size_t k = 0; k < plane.size(); ++k) ASSERT_TRUE(sameBits(out[k], plane[k])) << k;
 }
 
 TEST(DeveloperToLayer, PullsEachCellTowardTheReservoir) {
-  const auto out = toLayer({0.2f, 1.0f, -0.4f}, 0.75f, 0.3f, 3, developerGrid(3));
+  const auto out = toLayer({0.2f, 1.0f, -0.4f}, 0.75f, 0.3f, 3, pv::gridStrideGrid(3, 28));
   EXPECT_NEAR(out[0], 0.45f, 1e-7f);
   EXPECT_NEAR(out[1], 1.05f, 1e-7f);
   EXPECT_NEAR(out[2], 0.0f, 1e-7f);
 }
 
-// The developer grid is one block once the plane has 1024 cells, and 1024
-// blocks for a single cell; either way the loop covers every cell once.
+// The developer grid is one block of 1024 per multiprocessor, never more
+// blocks than the plane fills (as many as it fills when the count is
+// unknown); whatever the grid, the loop covers every cell once.
 TEST(DeveloperToLayer, GridStrideLoopCoversEveryCellOnce) {
   for (int n : {1, 1024, 2047, 5000}) {
-    std::vector<float> plane(n);
-    for (int k = 0; k < n; ++k) plane[k] = 0.001f * k;
-    const auto out = toLayer(plane, 0.5f, 1.0f, n, developerGrid(n));
-    for (int k = 0; k < n; ++k)
-      ASSERT_FLOAT_EQ(out[k], 0.0005f * k + 1.0f) << "n " << n << " k " << k;
+    for (int multiProcessors : {1, 2, 28}) {
+      std::vector<float> plane(n);
+      for (int k = 0; k < n; ++k) plane[k] = 0.001f * k;
+      const auto out = toLayer(plane, 0.5f, 1.0f, n, pv::gridStrideGrid(n, multiProcessors));
+      for (int k = 0; k < n; ++k) {
+        ASSERT_FLOAT_EQ(out[k], 0.0005f * k + 1.0f)
+            << "n " << n << " multiprocessors " << multiProcessors << " k " << k;
+      }
+    }
   }
-  EXPECT_EQ(developerGrid(1).x, 1024u);
-  EXPECT_EQ(developerGrid(2047).x, 1u);
+  struct Grid {
+    int count, multiProcessors;
+    unsigned blocks;
+  };
+  for (const Grid g : {Grid{1, 28, 1}, Grid{1024, 28, 1}, Grid{1025, 28, 2}, Grid{5000, 2, 2},
+                       Grid{1920 * 1080, 30, 30}, Grid{1920 * 1080, 82, 82},
+                       Grid{1920 * 1080, 0, 2025}, Grid{3000, 82, 3}}) {
+    EXPECT_EQ(pv::gridStrideGrid(g.count, g.multiProcessors).x, g.blocks)
+        << g.count << " cells, " << g.multiProcessors << " multiprocessors";
+  }
 }
 
 TEST(ReservoirRefill, FillsEveryPixelAndNothingElse) {

@@ -192,12 +192,56 @@ TEST_F(FilmStage, ThirteenStepsOfTwoSumsWithACameraStock) {
     EXPECT_EQ(pointerText(e.pointer), developer);
     EXPECT_EQ(e.bytes, static_cast<size_t>(kN));
   }
-  // The developer grid: (N + 1023) / N blocks of 1024 over the N cells.
+  // The developer grid: a plane smaller than one block of 1024 gets one.
   for (const Event& e : all) {
     if (e.name != "developer_to_layer") continue;
-    EXPECT_EQ(e.grid.x, static_cast<unsigned>((kN + 1023) / kN));
+    EXPECT_EQ(e.grid.x, 1u);
     EXPECT_EQ(e.block.x, 1024u);
     EXPECT_EQ(e.arguments[3], std::to_string(kN));
+  }
+}
+
+// The developer exchange runs one block of 1024 per multiprocessor of the
+// frame's GPU, never more than the plane fills: on a 320 x 240 frame (75
+// blocks' worth) 30 on a 30-multiprocessor GPU, 75 on an 82-multiprocessor
+// one, and 75 where the count cannot be read, with no error left behind
+// for the launch checks to trip on.
+TEST_F(FilmStage, DeveloperGridFollowsTheMultiprocessorCount) {
+  std::vector<cuda_cpu::control::Device> devices(4);
+  devices[1].multiProcessors = 30;
+  devices[2].multiProcessors = 82;
+  devices[3].multiProcessors = 30;
+  devices[3].failing = cuda_cpu::control::QueryMultiProcessors;
+  cuda_cpu::control::setDevices(devices);
+  struct BackToDeviceZero {
+    ~BackToDeviceZero() { cudaSetDevice(0); }
+  } restore;
+
+  const int w = 320, h = 240;
+  const pv::RenderSettings s = baseSettings(w, h);
+  struct Case {
+    int device;
+    unsigned blocks;
+  };
+  for (const Case c : {Case{1, 30}, Case{2, 75}, Case{3, 75}}) {
+    SCOPED_TRACE(testing::Message() << "device " << c.device);
+    ASSERT_EQ(cudaSetDevice(c.device), cudaSuccess);
+    pvtest::DeviceImage src(std::vector<float>(size_t(w) * h * 4, 0.5f));
+    pvtest::DeviceImage dst(std::vector<float>(size_t(w) * h * 4, 0.0f));
+    cuda_cpu::control::setRecordOnly(true);
+    cuda_cpu::control::startRecording();
+    EXPECT_NO_THROW(pv::runFilmCUDA(src.get(), dst.get(), s));
+    cuda_cpu::control::stopRecording();
+    cuda_cpu::control::setRecordOnly(false);
+    size_t exchanges = 0;
+    for (const Event& e : launches(cuda_cpu::control::recording())) {
+      if (e.name != "developer_to_layer") continue;
+      ++exchanges;
+      EXPECT_EQ(e.grid.x, c.blocks);
+      EXPECT_EQ(e.grid.y * e.grid.z, 1u);
+      EXPECT_EQ(e.block.x * e.block.y * e.block.z, 1024u);
+    }
+    EXPECT_EQ(exchanges, 13u);
   }
 }
 

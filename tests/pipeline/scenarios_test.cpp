@@ -220,8 +220,9 @@ TEST_F(PipelineScenario, LaunchShapes) {
   for (const auto& e : r.log) {
     if (e.kind != pvtest::control::Event::Launch) continue;
     if (e.name == "iir_guassian") {
-      // Columns of the image (33), then of its transpose (17): one block each.
-      EXPECT_EQ(shape(e), "1,1,1/1024,1,1");
+      // Columns of the image (33), then of its transpose (17): one block
+      // of 64 each.
+      EXPECT_EQ(shape(e), "1,1,1/64,1,1");
       EXPECT_EQ(e.arguments[2], columnPasses++ % 2 == 0 ? "33" : "17");
     } else if (e.name == "u_d_l_r") {
       EXPECT_EQ(shape(e), transposes++ % 2 == 0 ? "2,1,1/32,32,1" : "1,2,1/32,32,1");
