@@ -42,9 +42,10 @@ struct Step {
 };
 
 struct Options {
-  std::string command, bundle, context = kOfxImageEffectContextFilter;
-  std::string plugin;  // identifier or index; empty: the first image effect
-  std::string json;    // file for the JSON; empty: standard output
+  std::string command, bundle;
+  std::string context;  // empty: the first of Filter and General the plug-in offers
+  std::string plugin;   // identifier or index; empty: the first image effect
+  std::string json;     // file for the JSON; empty: standard output
   std::string in, out;
   int chartW = 0, chartH = 0;
   std::vector<std::pair<std::string, std::string>> sets;
@@ -149,8 +150,11 @@ Options parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// A value typed on the command line, read as the parameter's kind wants it.
-Value parseValue(const Param* param, const std::string& name, const std::string& text) {
+// A value typed on the command line, read as the parameter's kind wants it:
+// a normalised position or size is typed in canonical coordinates, as the
+// user sees it, and handed to the plug-in as a fraction of the project.
+Value parseValue(const Param* param, const std::string& name, const std::string& text,
+                 const Project& project) {
   if (!param) throw UsageError("unknown parameter '" + name + "'");
   const std::string& type = param->type();
   auto bad = [&](const std::string& why) {
@@ -200,7 +204,7 @@ Value parseValue(const Param* param, const std::string& name, const std::string&
       throw bad("expected " + std::to_string(kind->dimension) + " values");
     }
   }
-  return v;
+  return pluginValue(param->props(), type, v, project);
 }
 
 // Text from the plug-in or the command line need not be UTF-8: such bytes
@@ -260,10 +264,44 @@ Plugin& choosePlugin(Bundle& bundle, const std::string& which) {
   throw UsageError("no plug-in '" + which + "' in the bundle: it holds " + listText(ids));
 }
 
-// Why this host cannot render the effect as described: it hands over float
+bool succeeded(OfxStatus s) {
+  return s == kOfxStatOK || s == kOfxStatReplyDefault;
+}
+
+// The first of the load and describe actions that failed, with the status
+// the plug-in returned; empty when both succeeded.
+std::string failedDescription(Plugin& plugin) {
+  const OfxStatus load = plugin.loadStatus();
+  if (!succeeded(load)) return "load failed: " + statusName(load);
+  const OfxStatus described = plugin.describeStatus();
+  if (!succeeded(described)) return "describe failed: " + statusName(described);
+  return "";
+}
+
+// The context asked for, else the first of Filter and General that the
+// plug-in offers; empty when it offers neither.
+std::string chooseContext(Plugin& plugin, const std::string& asked) {
+  if (!asked.empty()) return asked;
+  const auto offered =
+      plugin.descriptor()->props().getStrings(kOfxImageEffectPropSupportedContexts);
+  for (const char* c : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral})
+    if (contains(offered, c)) return c;
+  return "";
+}
+
+std::string contextRefusal(Plugin& plugin) {
+  const auto offered =
+      plugin.descriptor()->props().getStrings(kOfxImageEffectPropSupportedContexts);
+  return "the plug-in offers the contexts " + listText(offered) + "; this host runs " +
+         kOfxImageEffectContextFilter + " and " + kOfxImageEffectContextGeneral + " only";
+}
+
+// Why this host cannot render the effect as described. It hands over float
 // RGBA images only and converts nothing, so a plug-in that takes no float
-// depth, or a Source or Output clip that takes no RGBA, is refused.
-std::vector<std::string> unmetFormats(Effect& described) {
+// depth, or a Source or Output clip that takes no RGBA, is refused; and it
+// feeds the Source clip alone, so a plug-in that requires another input is
+// refused rather than rendered with that input missing.
+std::vector<std::string> unmetNeeds(Effect& described) {
   std::vector<std::string> why;
   const auto depths = described.props().getStrings(kOfxImageEffectPropSupportedPixelDepths);
   if (!contains(depths, kHostDepth))
@@ -277,6 +315,14 @@ std::vector<std::string> unmetFormats(Effect& described) {
       why.push_back("the plug-in's " + std::string(name) + " clip supports the components " +
                     listText(comps) + "; this host renders " + kHostComponents + " only");
   }
+  for (const auto& clip : described.clips()) {
+    const std::string& name = clip->name();
+    if (name == kOfxImageEffectSimpleSourceClipName || name == kOfxImageEffectOutputClipName ||
+        clip->props().getInt(kOfxImageClipPropOptional) != 0)
+      continue;
+    why.push_back("the plug-in requires the input clip " + name + "; this host connects " +
+                  kOfxImageEffectSimpleSourceClipName + " only");
+  }
   return why;
 }
 
@@ -287,30 +333,37 @@ int describe(const Options& o, std::ostream& out, std::ostream& err) {
   Plugin& plugin = choosePlugin(*bundle, o.plugin);
   Json j{{"pluginCount", bundle->pluginCount()},
          {"plugin", pluginRecordJson(plugin)},
-         {"context", o.context}};
-  const OfxStatus load = plugin.loadStatus();
-  const OfxStatus desc = plugin.describeStatus();
-  j["load"] = statusName(load);
-  j["describe"] = statusName(desc);
-  OfxStatus inContext = kOfxStatFailed;
-  if ((load == kOfxStatOK || load == kOfxStatReplyDefault) &&
-      (desc == kOfxStatOK || desc == kOfxStatReplyDefault))
-    inContext = plugin.describeInContext(o.context);
-  j["describeInContext"] = statusName(inContext);
-  const bool ok = inContext == kOfxStatOK || inContext == kOfxStatReplyDefault;
-  if (Effect* e = plugin.contextDescriptor(o.context)) {
+         {"context", nullptr}};
+  j["load"] = statusName(plugin.loadStatus());
+  j["describe"] = statusName(plugin.describeStatus());
+  j["describeInContext"] = nullptr;
+  std::vector<std::string> errors;
+  bool refused = false;
+  std::string context;
+  if (const std::string failed = failedDescription(plugin); !failed.empty()) {
+    errors.push_back(failed);
+  } else if ((context = chooseContext(plugin, o.context)).empty()) {
+    refused = true;
+    errors.push_back(contextRefusal(plugin));
+  } else {
+    j["context"] = context;
+    const OfxStatus inContext = plugin.describeInContext(context);
+    j["describeInContext"] = statusName(inContext);
+    if (!succeeded(inContext))
+      errors.push_back("describing in context " + context + " failed: " + statusName(inContext));
+  }
+  if (Effect* e = context.empty() ? nullptr : plugin.contextDescriptor(context)) {
     Json d = describedEffectJson(*e);
     for (auto& [k, v] : d.items()) j[k] = v;
   } else if (Effect* e = plugin.descriptor()) {
     j["effect"] = propertiesJson(e->props());
   }
+  if (refused) j["refused"] = true;
+  if (!errors.empty()) j["errors"] = errors;
   j["messages"] = messagesJson(host.messages());
   sink.write(j);
-  if (!ok) {
-    err << "ofx-host: describing in " << o.context << " failed: " << statusName(inContext) << "\n";
-    return 1;
-  }
-  return 0;
+  for (const auto& e : errors) err << "ofx-host: " << (refused ? "refused: " : "") << e << "\n";
+  return errors.empty() ? 0 : refused ? kExitRefused : kExitFailed;
 }
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -319,43 +372,54 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.in.empty()) input = readImage(o.in);
   if (o.chartW > 0) input = makeChart(o.chartW, o.chartH);
   const bool haveImage = input.width > 0;
+  const int w = haveImage ? input.width : 1920, h = haveImage ? input.height : 1080;
 
-  Host host;
+  // The project is the frame rendered: a position given as a fraction of
+  // the project lands on the same spot of the image.
+  HostOptions options;
+  options.project = Project{double(w), double(h), 0.0, 0.0, double(w), double(h)};
+  Host host(options);
   host.scriptReplies(o.replies);
   std::unique_ptr<Bundle> bundle = host.load(o.bundle);
   Plugin& plugin = choosePlugin(*bundle, o.plugin);
-  Json j{{"plugin", pluginRecordJson(plugin)}, {"context", o.context}, {"time", o.time}};
+  Json j{{"plugin", pluginRecordJson(plugin)}, {"context", nullptr}, {"time", o.time}};
   std::vector<std::string> failures;
 
+  // Stops before any instance exists: a failed action, or a refusal.
+  auto stop = [&](int status, const std::vector<std::string>& errors) {
+    const bool refused = status == kExitRefused;
+    if (refused) j["refused"] = true;
+    j["errors"] = errors;
+    j["messages"] = messagesJson(host.messages());
+    sink.write(j);
+    for (const auto& e : errors) err << "ofx-host: " << (refused ? "refused: " : "") << e << "\n";
+    return status;
+  };
+  if (const std::string failed = failedDescription(plugin); !failed.empty())
+    return stop(kExitFailed, {failed});
+  const std::string context = chooseContext(plugin, o.context);
+  if (context.empty()) return stop(kExitRefused, {contextRefusal(plugin)});
+  j["context"] = context;
+  const OfxStatus described = plugin.describeInContext(context);
+  if (!succeeded(described))
+    return stop(kExitFailed,
+                {"describing in context " + context + " failed: " + statusName(described)});
+  Effect& descriptor = *plugin.contextDescriptor(context);
+  if (const auto unmet = unmetNeeds(descriptor); !unmet.empty()) return stop(kExitRefused, unmet);
+
   // The --set values are the project's: the instance is created with them.
-  const OfxStatus described = plugin.describeInContext(o.context);
-  Effect* descriptor = plugin.contextDescriptor(o.context);
   Plugin::SavedValues saved;
-  if (descriptor && (described == kOfxStatOK || described == kOfxStatReplyDefault)) {
-    const std::vector<std::string> unmet = unmetFormats(*descriptor);
-    if (!unmet.empty()) {
-      j["refused"] = true;
-      j["errors"] = unmet;
-      j["messages"] = messagesJson(host.messages());
-      sink.write(j);
-      for (const auto& why : unmet) err << "ofx-host: refused: " << why << "\n";
-      return kExitRefused;
-    }
-    for (const auto& [name, text] : o.sets)
-      saved.emplace_back(name, parseValue(descriptor->params().find(name), name, text));
-  }
+  for (const auto& [name, text] : o.sets)
+    saved.emplace_back(name,
+                       parseValue(descriptor.params().find(name), name, text, options.project));
 
   std::unique_ptr<Instance> inst;
   try {
-    inst = plugin.createInstance(o.context, saved);
+    inst = plugin.createInstance(context, saved);
   } catch (const std::invalid_argument&) {
     throw;  // a saved value the plug-in does not take: the user's mistake
   } catch (const std::exception& e) {
-    j["messages"] = messagesJson(host.messages());
-    j["errors"] = std::vector<std::string>{e.what()};
-    sink.write(j);
-    err << "ofx-host: " << e.what() << "\n";
-    return kExitFailed;
+    return stop(kExitFailed, {e.what()});
   }
   inst->setTime(o.time);
 
@@ -367,18 +431,16 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         throw UsageError(step.name + " is not a push button");
       st = inst->press(step.name);
     } else {
-      st = inst->userEdit(
-          step.name, parseValue(inst->effect().params().find(step.name), step.name, step.value));
+      st = inst->userEdit(step.name, parseValue(inst->effect().params().find(step.name), step.name,
+                                                step.value, options.project));
     }
     if (st != kOfxStatOK)
       failures.push_back((step.press ? "press of " : "edit of ") + step.name +
                          " failed: " + statusName(st));
   }
 
-  const int w = haveImage ? input.width : 1920, h = haveImage ? input.height : 1080;
   const IdentityResult id = inst->isIdentity(o.time, OfxRectI{0, 0, w, h});
-  if (id.status != kOfxStatOK && id.status != kOfxStatReplyDefault)
-    failures.push_back("is-identity failed: " + statusName(id.status));
+  if (!succeeded(id.status)) failures.push_back("is-identity failed: " + statusName(id.status));
   j["identity"] = Json{{"status", statusName(id.status)},
                        {"identity", id.identity},
                        {"clip", id.clip},
@@ -408,21 +470,29 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         render["imagesFetched"] = r.imagesFetched;
         render["imagesReleased"] = r.imagesReleased;
         const bool guarded = r.sourceGuardIntact && r.outputGuardIntact;
+        const bool sequenced = succeeded(r.beginSequenceStatus) && succeeded(r.endSequenceStatus);
+        if (!succeeded(r.beginSequenceStatus))
+          failures.push_back("begin sequence render failed: " + statusName(r.beginSequenceStatus));
         if (r.status != kOfxStatOK) failures.push_back("render failed: " + statusName(r.status));
+        if (!succeeded(r.endSequenceStatus))
+          failures.push_back("end sequence render failed: " + statusName(r.endSequenceStatus));
         if (!guarded) failures.push_back("the plug-in wrote past the end of an image");
         if (r.imagesReleased != r.imagesFetched)
           failures.push_back("the plug-in did not release every image");
         // A frame from a render that failed or wrote outside its image is
         // not trusted with the output file.
-        if (r.status == kOfxStatOK && guarded) result.pixels = flipRows(r.output, w, h);
+        if (r.status == kOfxStatOK && guarded && sequenced)
+          result.pixels = flipRows(r.output, w, h);
       } catch (const std::exception& e) {
         // The host could not run the render (device memory, for one).
         render["status"] = nullptr;
         failures.push_back(std::string("render failed: ") + e.what());
       }
     }
+    // Nothing is written when anything failed: an action, the render, or
+    // the plug-in's use of its images.
     bool written = false;
-    if (!result.pixels.empty()) {
+    if (!result.pixels.empty() && failures.empty()) {
       try {
         writeImage(o.out, result);
         written = true;

@@ -47,6 +47,14 @@ const char* hostFlagText(HostFlag f);  // "", "false", "true", "needed"
 
 enum class Reply { Yes, No, Failed };
 
+// The project an instance belongs to, in canonical coordinates: its size,
+// the offset of its lower-left corner and the extent of the whole frame.
+struct Project {
+  double width = 1920.0, height = 1080.0;
+  double offsetX = 0.0, offsetY = 0.0;
+  double extentX = 1920.0, extentY = 1080.0;
+};
+
 struct HostOptions {
   HostFlag cudaRenderSupported = HostFlag::True;
   HostFlag cudaStreamSupported = HostFlag::True;
@@ -65,6 +73,8 @@ struct HostOptions {
   bool refusePersistentMessages = false;
   // Answer to questions when the script has run out.
   Reply defaultReply = Reply::No;
+  // The project of every instance created from now on.
+  Project project;
 };
 
 // Returned by the OpenFX status code's macro name ("kOfxStatOK", ...).

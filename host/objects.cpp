@@ -9,6 +9,86 @@
 namespace ofxhost {
 
 // ---------------------------------------------------------------------------
+// Positions and sizes
+
+namespace {
+
+const SpatialKind kSpatialKinds[] = {
+    {kOfxParamDoubleTypeX, 1, 0, false, false},
+    {kOfxParamDoubleTypeXAbsolute, 1, 0, true, false},
+    {kOfxParamDoubleTypeY, 1, 1, false, false},
+    {kOfxParamDoubleTypeYAbsolute, 1, 1, true, false},
+    {kOfxParamDoubleTypeXY, 2, -1, false, false},
+    {kOfxParamDoubleTypeXYAbsolute, 2, -1, true, false},
+    {kOfxParamDoubleTypeNormalisedX, 1, 0, false, true},
+    {kOfxParamDoubleTypeNormalisedXAbsolute, 1, 0, true, true},
+    {kOfxParamDoubleTypeNormalisedY, 1, 1, false, true},
+    {kOfxParamDoubleTypeNormalisedYAbsolute, 1, 1, true, true},
+    {kOfxParamDoubleTypeNormalisedXY, 2, -1, false, true},
+    {kOfxParamDoubleTypeNormalisedXYAbsolute, 2, -1, true, true},
+};
+
+// The project's size and offset along the axis a dimension measures.
+void axisOf(const SpatialKind& kind, int dimension, const Project& p, double& size,
+            double& offset) {
+  const int axis = kind.axis < 0 ? dimension : kind.axis;
+  size = axis == 0 ? p.width : p.height;
+  offset = kind.absolute ? (axis == 0 ? p.offsetX : p.offsetY) : 0.0;
+}
+
+}  // namespace
+
+const SpatialKind* spatialKind(const PropertySet& paramProps, const std::string& type) {
+  const ParamKindInfo* kind = paramKind(type);
+  if (!kind || kind->valueType != PropType::Double || !paramProps.has(kOfxParamPropDoubleType))
+    return nullptr;
+  const std::string doubleType = paramProps.getString(kOfxParamPropDoubleType);
+  for (const auto& k : kSpatialKinds)
+    if (doubleType == k.doubleType && kind->dimension == k.dimension) return &k;
+  return nullptr;
+}
+
+double canonicalFromNormalised(const SpatialKind& kind, int dimension, double v, const Project& p) {
+  double size = 0.0, offset = 0.0;
+  axisOf(kind, dimension, p, size, offset);
+  return v * size + offset;
+}
+
+double normalisedFromCanonical(const SpatialKind& kind, int dimension, double v, const Project& p) {
+  double size = 0.0, offset = 0.0;
+  axisOf(kind, dimension, p, size, offset);
+  return size != 0.0 ? (v - offset) / size : 0.0;
+}
+
+Project projectOf(const PropertySet& effectProps) {
+  Project p;
+  const auto size = effectProps.getDoubles(kOfxImageEffectPropProjectSize);
+  const auto offset = effectProps.getDoubles(kOfxImageEffectPropProjectOffset);
+  const auto extent = effectProps.getDoubles(kOfxImageEffectPropProjectExtent);
+  if (size.size() == 2) p.width = size[0], p.height = size[1];
+  if (offset.size() == 2) p.offsetX = offset[0], p.offsetY = offset[1];
+  if (extent.size() == 2) p.extentX = extent[0], p.extentY = extent[1];
+  return p;
+}
+
+Value userValue(const PropertySet& paramProps, const std::string& type, Value v, const Project& p) {
+  const SpatialKind* kind = spatialKind(paramProps, type);
+  if (!kind || !kind->normalisedValues) return v;
+  for (std::size_t k = 0; k < v.numbers.size(); ++k)
+    v.numbers[k] = canonicalFromNormalised(*kind, static_cast<int>(k), v.numbers[k], p);
+  return v;
+}
+
+Value pluginValue(const PropertySet& paramProps, const std::string& type, Value v,
+                  const Project& p) {
+  const SpatialKind* kind = spatialKind(paramProps, type);
+  if (!kind || !kind->normalisedValues) return v;
+  for (std::size_t k = 0; k < v.numbers.size(); ++k)
+    v.numbers[k] = normalisedFromCanonical(*kind, static_cast<int>(k), v.numbers[k], p);
+  return v;
+}
+
+// ---------------------------------------------------------------------------
 // Param
 
 Param::Param(ParamSet& set, std::string type, std::string name)
@@ -26,7 +106,7 @@ Param* Param::fromHandle(OfxParamHandle h) {
   return p && p->tag_ == kTagParam ? p : nullptr;
 }
 
-void Param::resetToDefault() {
+void Param::resetToDefault(const Project* project) {
   keys_.clear();
   value_ = Value{};
   if (!hasValue()) return;
@@ -38,6 +118,13 @@ void Param::resetToDefault() {
     value_.numbers.push_back(kind_->valueType == PropType::Int
                                  ? props_.getInt(kOfxParamPropDefault, k)
                                  : props_.getDouble(kOfxParamPropDefault, k));
+  // A position or size whose default is a fraction of the project: the
+  // value is canonical, so the host scales the default by the project.
+  const SpatialKind* spatial = spatialKind(props_, type_);
+  if (project && spatial && !spatial->normalisedValues &&
+      props_.getString(kOfxParamPropDefaultCoordinateSystem) == kOfxParamCoordinatesNormalised)
+    for (int k = 0; k < kind_->dimension; ++k)
+      value_.numbers[k] = canonicalFromNormalised(*spatial, k, value_.numbers[k], *project);
 }
 
 bool Param::conform(Value& v, bool clamp) const {
@@ -182,16 +269,30 @@ std::unique_ptr<Effect> Effect::instantiate(Instance& instance, const std::strin
   auto e = std::make_unique<Effect>(host_, plugin_, &instance);
   e->props_ = props_;
   e->props_.define(effectInstanceProps(context));
+  const Project& project = host_.options().project;
+  e->props_.setDoubles(kOfxImageEffectPropProjectSize, {project.width, project.height});
+  e->props_.setDoubles(kOfxImageEffectPropProjectOffset, {project.offsetX, project.offsetY});
+  e->props_.setDoubles(kOfxImageEffectPropProjectExtent, {project.extentX, project.extentY});
   for (const auto& c : clips_) {
     PropertySet props = c->props();
     props.define(clipInstanceProps());
+    // The host feeds Source and takes Output; any other clip is left
+    // unconnected.
+    if (c->name() != kOfxImageEffectSimpleSourceClipName &&
+        c->name() != kOfxImageEffectOutputClipName) {
+      props.setInt(kOfxImageClipPropConnected, 0);
+      for (const char* depth : {kOfxImageEffectPropPixelDepth, kOfxImageClipPropUnmappedPixelDepth})
+        props.setString(depth, kOfxBitDepthNone);
+      for (const char* comps : {kOfxImageEffectPropComponents, kOfxImageClipPropUnmappedComponents})
+        props.setString(comps, kOfxImageComponentNone);
+    }
     e->clips_.push_back(std::make_unique<Clip>(*e, c->name(), std::move(props)));
   }
   for (const auto& p : params_.params()) {
     Param* q = e->params_.add(p->type(), p->name());
     q->props() = p->props();
     q->props().setString(kOfxPropType, kOfxTypeParameterInstance);
-    q->resetToDefault();
+    q->resetToDefault(&project);
   }
   return e;
 }

@@ -32,6 +32,31 @@ class Clip;
 class Effect;
 class ParamSet;
 
+// A double parameter that holds a position or a size: along one axis (0 for
+// X, 1 for Y) or one axis per dimension (-1), absolute positions offset by
+// the project's offset. The deprecated normalised kinds hold, and hand the
+// plug-in, fractions of the project; the others hold canonical coordinates
+// and may give their default as such a fraction.
+struct SpatialKind {
+  const char* doubleType;
+  int dimension;
+  int axis;
+  bool absolute;
+  bool normalisedValues;
+};
+const SpatialKind* spatialKind(const PropertySet& paramProps, const std::string& type);
+// A fraction of the project along an axis, as canonical coordinates, and back.
+double canonicalFromNormalised(const SpatialKind& kind, int dimension, double v, const Project& p);
+double normalisedFromCanonical(const SpatialKind& kind, int dimension, double v, const Project& p);
+// The project an instance's effect properties describe.
+Project projectOf(const PropertySet& effectProps);
+// What the user sees and types for a value the plug-in holds: canonical
+// coordinates for the deprecated normalised kinds, the value itself for the
+// rest.
+Value userValue(const PropertySet& paramProps, const std::string& type, Value v, const Project& p);
+Value pluginValue(const PropertySet& paramProps, const std::string& type, Value v,
+                  const Project& p);
+
 class Param {
  public:
   Param(ParamSet& set, std::string type, std::string name);
@@ -58,7 +83,9 @@ class Param {
   void setKey(double time, const Value& v);
   const std::map<double, Value>& keys() const { return keys_; }
   std::map<double, Value>& keys() { return keys_; }
-  void resetToDefault();
+  // The declared default; within a project, a default given in normalised
+  // coordinates becomes canonical.
+  void resetToDefault(const Project* project = nullptr);
   // Brings a value into range when clamping; false when it is of the wrong
   // kind for the parameter.
   bool conform(Value& v, bool clamp) const;

@@ -85,7 +85,9 @@ Json parameterStateJson(const Instance& instance, const std::string& name) {
   const ParamKindInfo* kind = paramKind(type);
   Json out{{"type", type}};
   if (kind && kind->dimension > 0) {
-    const Value v = inst.value(name);
+    // As the user sees it: canonical coordinates for a normalised position.
+    const Value v = userValue(inst.paramProperties(name), type, inst.value(name),
+                              projectOf(inst.effect().props()));
     if (kind->valueType == PropType::String) {
       out["value"] = v.text;
     } else if (type == kOfxParamTypeBoolean) {

@@ -11,10 +11,22 @@
 //   4 test.pallisund.RgbOnly    RGB clips only
 //   5 test.pallisund.Chatty     prints to standard output in every action
 //   6 test.pallisund.FilterOnly the Filter context only
+//   7 test.pallisund.GeneralOnly the General context only
+//   8 test.pallisund.GeneratorOnly the Generator context only
+//   9 test.pallisund.TwoInputs  General, with a required second input "Background"
+//  10 test.pallisund.Matted     an optional second input "Matte"; its render also
+//                               logs "Matte connected=<0|1>"
+//  11 test.pallisund.Spots      positions and sizes given as fractions of the
+//                               project; its render also logs what it reads:
+//                               "spots centre=X,Y size=S spot=X,Y reach=R plain=X,Y"
+//  12 test.pallisund.LoadFails  the load action returns kOfxStatErrValue
+//  13 test.pallisund.Fails      the action its string parameter Fail names
+//                               returns kOfxStatErrValue
 #include <ofxCore.h>
 #include <ofxGPURender.h>
 #include <ofxImageEffect.h>
 #include <ofxMessage.h>
+#include <ofxParam.h>
 #include <ofxProperty.h>
 
 #include <cuda_runtime.h>
@@ -36,6 +48,12 @@ struct Variant {
   const char* components;
   bool chatty;
   bool generalContext;
+  bool filterContext = true;
+  bool generatorContext = false;
+  const char* extraClip = nullptr;  // a clip besides Source and Output
+  bool extraOptional = false;
+  bool spatial = false;         // defines and reads the position parameters
+  const char* fails = nullptr;  // an action that fails; "Fail": the parameter says
 };
 
 constexpr Variant kVariants[] = {
@@ -53,6 +71,20 @@ constexpr Variant kVariants[] = {
      true},
     {"test.pallisund.FilterOnly", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false,
      false},
+    {"test.pallisund.GeneralOnly", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false,
+     true, false},
+    {"test.pallisund.GeneratorOnly", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA,
+     false, false, false, true},
+    {"test.pallisund.TwoInputs", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false,
+     true, false, false, "Background", false},
+    {"test.pallisund.Matted", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false,
+     true, true, false, "Matte", true},
+    {"test.pallisund.Spots", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false, true,
+     true, false, nullptr, false, true},
+    {"test.pallisund.LoadFails", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false,
+     true, true, false, nullptr, false, false, kOfxActionLoad},
+    {"test.pallisund.Fails", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false, true,
+     true, false, nullptr, false, false, "Fail"},
 };
 constexpr int kCount = sizeof kVariants / sizeof kVariants[0];
 
@@ -60,6 +92,7 @@ OfxHost* gHost = nullptr;
 const OfxPropertySuiteV1* gProp = nullptr;
 const OfxImageEffectSuiteV1* gEffect = nullptr;
 const OfxMessageSuiteV1* gMessage = nullptr;
+const OfxParameterSuiteV1* gParam = nullptr;
 
 void setHost(OfxHost* host) {
   gHost = host;
@@ -73,18 +106,80 @@ OfxStatus load() {
       gHost->fetchSuite(gHost->host, kOfxImageEffectSuite, 1));
   gMessage =
       static_cast<const OfxMessageSuiteV1*>(gHost->fetchSuite(gHost->host, kOfxMessageSuite, 1));
-  return gProp && gEffect && gMessage ? kOfxStatOK : kOfxStatErrMissingHostFeature;
+  gParam = static_cast<const OfxParameterSuiteV1*>(
+      gHost->fetchSuite(gHost->host, kOfxParameterSuite, 1));
+  return gProp && gEffect && gMessage && gParam ? kOfxStatOK : kOfxStatErrMissingHostFeature;
+}
+
+OfxParamHandle param(OfxImageEffectHandle effect, const char* name) {
+  OfxParamSetHandle set = nullptr;
+  gEffect->getParamSet(effect, &set);
+  OfxParamHandle p = nullptr;
+  gParam->paramGetHandle(set, name, &p, nullptr);
+  return p;
+}
+
+OfxPropertySetHandle define(OfxImageEffectHandle effect, const char* type, const char* name,
+                            const char* doubleType, const char* defaultCoordinates) {
+  OfxParamSetHandle set = nullptr;
+  gEffect->getParamSet(effect, &set);
+  OfxPropertySetHandle p = nullptr;
+  gParam->paramDefine(set, type, name, &p);
+  if (doubleType) gProp->propSetString(p, kOfxParamPropDoubleType, 0, doubleType);
+  if (defaultCoordinates)
+    gProp->propSetString(p, kOfxParamPropDefaultCoordinateSystem, 0, defaultCoordinates);
+  return p;
+}
+
+// Positions and sizes of every kind the host scales: canonical values with
+// normalised defaults (Centre, Size), values that stay normalised (Spot,
+// Reach), and a canonical default (Plain).
+void defineSpatial(OfxImageEffectHandle effect) {
+  OfxPropertySetHandle p = define(effect, kOfxParamTypeDouble2D, "Centre",
+                                  kOfxParamDoubleTypeXYAbsolute, kOfxParamCoordinatesNormalised);
+  const double centre[] = {0.25, 0.75};
+  gProp->propSetDoubleN(p, kOfxParamPropDefault, 2, centre);
+  p = define(effect, kOfxParamTypeDouble, "Size", kOfxParamDoubleTypeY,
+             kOfxParamCoordinatesNormalised);
+  gProp->propSetDouble(p, kOfxParamPropDefault, 0, 0.5);
+  p = define(effect, kOfxParamTypeDouble2D, "Spot", kOfxParamDoubleTypeNormalisedXYAbsolute,
+             nullptr);
+  const double spot[] = {0.75, 0.25};
+  gProp->propSetDoubleN(p, kOfxParamPropDefault, 2, spot);
+  p = define(effect, kOfxParamTypeDouble, "Reach", kOfxParamDoubleTypeNormalisedX, nullptr);
+  gProp->propSetDouble(p, kOfxParamPropDefault, 0, 0.5);
+  p = define(effect, kOfxParamTypeDouble2D, "Plain", kOfxParamDoubleTypeXYAbsolute, nullptr);
+  const double plain[] = {6.0, 1.5};
+  gProp->propSetDoubleN(p, kOfxParamPropDefault, 2, plain);
+}
+
+std::string spatialLine(OfxImageEffectHandle effect) {
+  double cx = 0, cy = 0, size = 0, sx = 0, sy = 0, reach = 0, px = 0, py = 0;
+  gParam->paramGetValue(param(effect, "Centre"), &cx, &cy);
+  gParam->paramGetValue(param(effect, "Size"), &size);
+  gParam->paramGetValue(param(effect, "Spot"), &sx, &sy);
+  gParam->paramGetValue(param(effect, "Reach"), &reach);
+  gParam->paramGetValue(param(effect, "Plain"), &px, &py);
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "spots centre=%g,%g size=%g spot=%g,%g reach=%g plain=%g,%g", cx,
+                cy, size, sx, sy, reach, px, py);
+  return buf;
 }
 
 OfxStatus describe(const Variant& v, OfxImageEffectHandle effect) {
   OfxPropertySetHandle props = nullptr;
   gEffect->getPropertySet(effect, &props);
   gProp->propSetString(props, kOfxPropLabel, 0, v.id);
-  gProp->propSetString(props, kOfxImageEffectPropSupportedContexts, 0,
-                       kOfxImageEffectContextFilter);
+  int contexts = 0;
+  if (v.filterContext)
+    gProp->propSetString(props, kOfxImageEffectPropSupportedContexts, contexts++,
+                         kOfxImageEffectContextFilter);
   if (v.generalContext)
-    gProp->propSetString(props, kOfxImageEffectPropSupportedContexts, 1,
+    gProp->propSetString(props, kOfxImageEffectPropSupportedContexts, contexts++,
                          kOfxImageEffectContextGeneral);
+  if (v.generatorContext)
+    gProp->propSetString(props, kOfxImageEffectPropSupportedContexts, contexts++,
+                         kOfxImageEffectContextGenerator);
   gProp->propSetString(props, kOfxImageEffectPropSupportedPixelDepths, 0, v.depth);
   gProp->propSetString(props, kOfxImageEffectPropCudaRenderSupported, 0, v.cuda);
   return gProp->propSetString(props, kOfxImageEffectPropCudaStreamSupported, 0, v.stream);
@@ -96,7 +191,32 @@ OfxStatus describeInContext(const Variant& v, OfxImageEffectHandle effect) {
     gEffect->clipDefine(effect, clip, &c);
     gProp->propSetString(c, kOfxImageEffectPropSupportedComponents, 0, v.components);
   }
+  if (v.extraClip) {
+    OfxPropertySetHandle c = nullptr;
+    gEffect->clipDefine(effect, v.extraClip, &c);
+    gProp->propSetString(c, kOfxImageEffectPropSupportedComponents, 0, v.components);
+    gProp->propSetInt(c, kOfxImageClipPropOptional, 0, v.extraOptional ? 1 : 0);
+  }
+  if (v.spatial) defineSpatial(effect);
+  if (v.fails && std::strcmp(v.fails, "Fail") == 0)
+    define(effect, kOfxParamTypeString, "Fail", nullptr, nullptr);
   return kOfxStatOK;
+}
+
+// Whether the action fails: the variant's own, or the one its Fail
+// parameter names (read in the actions of an instance only).
+bool fails(const Variant& v, OfxImageEffectHandle effect, const std::string& action) {
+  if (!v.fails) return false;
+  if (std::strcmp(v.fails, "Fail") != 0) return action == v.fails;
+  for (const char* a : {kOfxActionCreateInstance, kOfxActionInstanceChanged,
+                        kOfxImageEffectActionIsIdentity, kOfxImageEffectActionBeginSequenceRender,
+                        kOfxImageEffectActionRender, kOfxImageEffectActionEndSequenceRender}) {
+    if (action != a) continue;
+    const char* named = nullptr;
+    gParam->paramGetValue(param(effect, "Fail"), &named);
+    return named && action == named;
+  }
+  return false;
 }
 
 struct Image {
@@ -118,7 +238,7 @@ OfxStatus fetch(OfxImageEffectHandle effect, const char* name, double time, Imag
   return kOfxStatOK;
 }
 
-OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle in) {
+OfxStatus render(const Variant& v, OfxImageEffectHandle effect, OfxPropertySetHandle in) {
   double time = 0.0;
   gProp->propGetDouble(in, kOfxPropTime, 0, &time);
   int cuda = 0;
@@ -131,6 +251,15 @@ OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle in) {
                            (hasCuda ? std::to_string(cuda) : "absent") +
                            " stream=" + (hasStream ? (stream ? "set" : "null") : "absent");
   gMessage->message(effect, kOfxMessageLog, "variant", "%s", line.c_str());
+  if (v.extraClip) {
+    OfxPropertySetHandle c = nullptr;
+    int connected = -1;
+    gEffect->clipGetHandle(effect, v.extraClip, nullptr, &c);
+    gProp->propGetInt(c, kOfxImageClipPropConnected, 0, &connected);
+    gMessage->message(effect, kOfxMessageLog, "variant", "%s connected=%d", v.extraClip, connected);
+  }
+  if (v.spatial)
+    gMessage->message(effect, kOfxMessageLog, "variant", "%s", spatialLine(effect).c_str());
 
   Image src, dst;
   if (fetch(effect, kOfxImageEffectOutputClipName, time, dst) != kOfxStatOK) return kOfxStatFailed;
@@ -164,10 +293,14 @@ OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle
   }
   auto effect = static_cast<OfxImageEffectHandle>(const_cast<void*>(handle));
   const std::string a = action;
-  if (a == kOfxActionLoad) return load();
+  if (a == kOfxActionLoad) {
+    const OfxStatus st = load();
+    return fails(v, effect, a) ? kOfxStatErrValue : st;
+  }
+  if (fails(v, effect, a)) return kOfxStatErrValue;
   if (a == kOfxActionDescribe) return describe(v, effect);
   if (a == kOfxImageEffectActionDescribeInContext) return describeInContext(v, effect);
-  if (a == kOfxImageEffectActionRender) return render(effect, in);
+  if (a == kOfxImageEffectActionRender) return render(v, effect, in);
   if (a == kOfxActionUnload || a == kOfxActionCreateInstance || a == kOfxActionDestroyInstance)
     return kOfxStatOK;
   return kOfxStatReplyDefault;
@@ -178,7 +311,7 @@ struct Records {
   OfxPlugin plugins[sizeof...(N)] = {
       {kOfxImageEffectPluginApi, 1, kVariants[N].id, 1, 0, setHost, mainEntry<N>}...};
 };
-Records<0, 1, 2, 3, 4, 5, 6> gRecords;
+Records<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13> gRecords;
 static_assert(sizeof gRecords.plugins / sizeof gRecords.plugins[0] == kCount);
 
 }  // namespace
