@@ -334,8 +334,10 @@ int describe(const Options& o, std::ostream& out, std::ostream& err) {
   Json j{{"pluginCount", bundle->pluginCount()},
          {"plugin", pluginRecordJson(plugin)},
          {"context", nullptr}};
-  j["load"] = statusName(plugin.loadStatus());
-  j["describe"] = statusName(plugin.describeStatus());
+  // An action that never ran has no status.
+  const OfxStatus load = plugin.loadStatus();
+  j["load"] = statusName(load);
+  j["describe"] = succeeded(load) ? Json(statusName(plugin.describeStatus())) : Json(nullptr);
   j["describeInContext"] = nullptr;
   std::vector<std::string> errors;
   bool refused = false;
@@ -470,7 +472,6 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         render["imagesFetched"] = r.imagesFetched;
         render["imagesReleased"] = r.imagesReleased;
         const bool guarded = r.sourceGuardIntact && r.outputGuardIntact;
-        const bool sequenced = succeeded(r.beginSequenceStatus) && succeeded(r.endSequenceStatus);
         if (!succeeded(r.beginSequenceStatus))
           failures.push_back("begin sequence render failed: " + statusName(r.beginSequenceStatus));
         if (r.status != kOfxStatOK) failures.push_back("render failed: " + statusName(r.status));
@@ -481,8 +482,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
           failures.push_back("the plug-in did not release every image");
         // A frame from a render that failed or wrote outside its image is
         // not trusted with the output file.
-        if (r.status == kOfxStatOK && guarded && sequenced)
-          result.pixels = flipRows(r.output, w, h);
+        if (r.status == kOfxStatOK && guarded) result.pixels = flipRows(r.output, w, h);
       } catch (const std::exception& e) {
         // The host could not run the render (device memory, for one).
         render["status"] = nullptr;

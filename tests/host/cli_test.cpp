@@ -100,6 +100,126 @@ TEST(Cli, RunRendersTheChartAndReportsEverything) {
   EXPECT_EQ(written.pixels, makeChart(33, 17).pixels);
 }
 
+// The JSON's shape as a caller reads it: a number's kind matters (an index
+// is an integer, a time a float).
+std::string kindOf(const json& v) {
+  if (v.is_boolean()) return "bool";
+  if (v.is_number_integer()) return "int";
+  if (v.is_number_float()) return "float";
+  if (v.is_string()) return "string";
+  if (v.is_array()) return "array";
+  if (v.is_object()) return "object";
+  return v.is_null() ? "null" : "other";
+}
+
+TEST(Cli, EveryFieldACallerReadsHasItsNameKindAndValue) {
+  // Renaming, dropping or swapping a field of the describe or run JSON
+  // fails here: each field is pinned to a value on the fixture that no
+  // neighbour shares where the fixture allows it.
+  const std::string b = PV_HOST_FIXTURE_BUNDLE, out = tempPath("fields.exr"),
+                    spilt = tempPath("spilt.exr");
+  const CliRun d = cli({"describe", b, "--context", "General"});
+  const CliRun r = cli({"run", b, "--chart", "5x3", "--out", out, "--set", "Gain=0.5", "--edit",
+                        "Count=6", "--press", "Ask", "--reply", "yes", "--time", "3"});
+  const CliRun o =
+      cli({"run", b, "--chart", "5x3", "--out", spilt, "--set", "Gain=0.5", "--set", "Overrun=8"});
+  ASSERT_EQ(d.status, 0) << d.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(o.status, 1) << o.err;
+  const json describe = d.j(), run = r.j(), overrun = o.j();
+  struct Field {
+    const json& doc;
+    const char* pointer;
+    const char* kind;
+    json value;
+  };
+  const Field fields[] = {
+      {describe, "/pluginCount", "int", 1},
+      {describe, "/plugin/index", "int", 0},
+      {describe, "/plugin/pluginApi", "string", "OfxImageEffectPluginAPI"},
+      {describe, "/plugin/apiVersion", "int", 1},
+      {describe, "/plugin/pluginIdentifier", "string", "test.pallisund.HostFixture"},
+      {describe, "/plugin/pluginVersionMajor", "int", 1},
+      {describe, "/plugin/pluginVersionMinor", "int", 0},
+      {describe, "/plugin/setHost", "bool", true},
+      {describe, "/plugin/mainEntry", "bool", true},
+      {describe, "/context", "string", "OfxImageEffectContextGeneral"},
+      {describe, "/load", "string", "kOfxStatOK"},
+      {describe, "/describe", "string", "kOfxStatOK"},
+      {describe, "/describeInContext", "string", "kOfxStatOK"},
+      {describe, "/effect/OfxPropLabel", "string", "Host Fixture"},
+      {describe, "/effect/OfxImageEffectPropSupportsTiles", "int", 0},
+      {describe, "/clips/0/name", "string", "Source"},
+      {describe, "/clips/1/name", "string", "Output"},
+      {describe,
+       "/clips/1/properties/OfxImageEffectPropSupportedComponents",
+       "array",
+       {"OfxImageComponentRGBA"}},
+      {describe, "/parameters/1/name", "string", "Count"},
+      {describe, "/parameters/1/type", "string", "OfxParamTypeInteger"},
+      {describe, "/parameters/1/properties/OfxParamPropDefault", "int", 3},
+      {describe, "/parameters/5/properties/OfxParamPropDefault", "array", {0.5, -0.5}},
+      {describe, "/messages", "array", json::array()},
+
+      {run, "/plugin/pluginIdentifier", "string", "test.pallisund.HostFixture"},
+      {run, "/context", "string", "OfxImageEffectContextFilter"},
+      {run, "/time", "float", 3.0},
+      {run, "/identity/status", "string", "kOfxStatReplyDefault"},
+      {run, "/identity/identity", "bool", false},
+      {run, "/identity/clip", "string", ""},
+      {run, "/identity/time", "float", 3.0},
+      {run, "/render/output", "string", out},
+      {run, "/render/performed", "bool", true},
+      {run, "/render/status", "string", "kOfxStatOK"},
+      {run, "/render/imagesFetched", "int", 2},
+      {run, "/render/imagesReleased", "int", 2},
+      {run, "/render/written", "bool", true},
+      {run, "/messages/0/type", "string", "OfxMessageLog"},
+      {run, "/messages/0/id", "string", "fixture"},
+      {run, "/messages/0/text", "string", "create count=3"},
+      {run, "/messages/5/type", "string", "OfxMessageQuestion"},
+      {run, "/messages/5/text", "string", "Proceed?"},
+      {run, "/messages/5/reply", "string", "yes"},
+      {run, "/changes/0/name", "string", "Path"},
+      {run, "/changes/0/reason", "string", "OfxChangePluginEdited"},
+      {run, "/changes/0/time", "float", 0.0},
+      {run, "/changes/1/name", "string", "Count"},
+      {run, "/changes/1/reason", "string", "OfxChangeUserEdited"},
+      {run, "/changes/1/time", "float", 3.0},
+      {run, "/changes/1/status", "string", "kOfxStatOK"},
+      {run, "/parameters/Gain/type", "string", "OfxParamTypeDouble"},
+      {run, "/parameters/Gain/value", "float", 1.5},
+      {run, "/parameters/Count/value", "int", 6},
+      {run, "/parameters/Flag/value", "bool", true},
+      {run, "/parameters/Mode/value", "int", 1},
+      {run, "/parameters/Mode/option", "string", "B"},
+      {run, "/parameters/Path/value", "string", "created"},
+      {run, "/parameters/Offset/value", "array", {0.5, -0.5}},
+      {run, "/parameters/Overrun/enabled", "bool", false},
+      {run, "/parameters/Overrun/secret", "bool", true},
+      {run, "/parameters/Lift/enabled", "bool", true},
+      {run, "/parameters/Lift/secret", "bool", false},
+
+      {overrun, "/render/sourceGuardIntact", "bool", true},
+      {overrun, "/render/outputGuardIntact", "bool", false},
+      {overrun, "/render/written", "bool", false},
+      {overrun, "/errors", "array", {"the plug-in wrote past the end of an image"}},
+  };
+  for (const Field& f : fields) {
+    const json::json_pointer at(f.pointer);
+    ASSERT_TRUE(f.doc.contains(at)) << f.pointer;
+    EXPECT_EQ(kindOf(f.doc.at(at)), f.kind) << f.pointer;
+    EXPECT_EQ(f.doc.at(at), f.value) << f.pointer;
+  }
+  // Fields that appear only when something went wrong.
+  for (const char* absent : {"/errors", "/refused"}) {
+    EXPECT_FALSE(describe.contains(json::json_pointer(absent))) << absent;
+    EXPECT_FALSE(run.contains(json::json_pointer(absent))) << absent;
+  }
+  EXPECT_FALSE(run.contains(json::json_pointer("/parameters/Ask/value")));
+  std::remove(out.c_str());
+}
+
 TEST(Cli, IdentityPassesTheSourceThroughWithoutRendering) {
   const std::string in = tempPath("in.exr"), out = tempPath("id.exr");
   writeImage(in, makeChart(8, 6));

@@ -244,7 +244,7 @@ TEST(HostStandard, PluginsThatDifferFromOursAreTreatedAsTheStandardSays) {
        {},
        "no plug-in 'test.pallisund.Nope' in the bundle: it holds test.pallisund.NoCuda, "
        "test.pallisund.NoStream"},
-      {"no such index", {"--plugin", "14"}, 2, nullptr, {}, "no plug-in 14 in the bundle"},
+      {"no such index", {"--plugin", "15"}, 2, nullptr, {}, "no plug-in 15 in the bundle"},
   };
   const std::string out = tempPath("out.exr");
   for (const Case& c : cases) {
@@ -287,20 +287,26 @@ TEST(HostStandard, DescribeChoosesTheContextAsRunDoesAndNamesAFailedLoad) {
   struct Case {
     const char* plugin;
     int status;
-    json context, describeInContext;
-    const char* error;  // in standard error and the JSON; null: none
+    json load, describe, context, describeInContext;  // statuses: null for actions not run
+    const char* error;                                // in standard error and the JSON; null: none
   } cases[] = {
-      {"test.pallisund.GeneralOnly", 0, "OfxImageEffectContextGeneral", "kOfxStatOK", nullptr},
-      {"test.pallisund.GeneratorOnly", 3, nullptr, nullptr,
+      {"test.pallisund.GeneralOnly", 0, "kOfxStatOK", "kOfxStatOK", "OfxImageEffectContextGeneral",
+       "kOfxStatOK", nullptr},
+      {"test.pallisund.GeneratorOnly", 3, "kOfxStatOK", "kOfxStatOK", nullptr, nullptr,
        "the plug-in offers the contexts OfxImageEffectContextGenerator; this host runs "
        "OfxImageEffectContextFilter and OfxImageEffectContextGeneral only"},
-      {"test.pallisund.LoadFails", 1, nullptr, nullptr, "load failed: kOfxStatErrValue"},
+      {"test.pallisund.LoadFails", 1, "kOfxStatErrValue", nullptr, nullptr, nullptr,
+       "load failed: kOfxStatErrValue"},
+      {"test.pallisund.DescribeFails", 1, "kOfxStatOK", "kOfxStatErrValue", nullptr, nullptr,
+       "describe failed: kOfxStatErrValue"},
   };
   for (const Case& c : cases) {
     const ToolRun r = tool({"describe", PV_HOST_VARIANTS_BUNDLE, "--plugin", c.plugin});
     EXPECT_EQ(r.status, c.status) << c.plugin << "\n" << r.err;
     json j;
     ASSERT_NO_THROW(j = json::parse(r.out)) << c.plugin;
+    EXPECT_EQ(j["load"], c.load) << c.plugin;
+    EXPECT_EQ(j["describe"], c.describe) << c.plugin;
     EXPECT_EQ(j["context"], c.context) << c.plugin;
     EXPECT_EQ(j["describeInContext"], c.describeInContext) << c.plugin;
     EXPECT_EQ(j.contains("refused"), c.status == 3) << c.plugin;
@@ -359,7 +365,7 @@ TEST(HostStandard, JsonFileLeavesStandardOutputToNobody) {
   json j;
   ASSERT_NO_THROW(j = json::parse(slurp(file)));
   EXPECT_EQ(j["plugin"]["pluginIdentifier"], "test.pallisund.Chatty");
-  EXPECT_EQ(j["pluginCount"], 14);
+  EXPECT_EQ(j["pluginCount"], 15);
   std::remove(file.c_str());
 
   const ToolRun bad = tool({"describe", PV_HOST_VARIANTS_BUNDLE, "--json", "/nonexistent/r.json"});

@@ -22,6 +22,7 @@
 //  12 test.pallisund.LoadFails  the load action returns kOfxStatErrValue
 //  13 test.pallisund.Fails      the action its string parameter Fail names
 //                               returns kOfxStatErrValue
+//  14 test.pallisund.DescribeFails the describe action returns kOfxStatErrValue
 #include <ofxCore.h>
 #include <ofxGPURender.h>
 #include <ofxImageEffect.h>
@@ -85,6 +86,8 @@ constexpr Variant kVariants[] = {
      true, true, false, nullptr, false, false, kOfxActionLoad},
     {"test.pallisund.Fails", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA, false, true,
      true, false, nullptr, false, false, "Fail"},
+    {"test.pallisund.DescribeFails", "true", "true", kOfxBitDepthFloat, kOfxImageComponentRGBA,
+     false, true, true, false, nullptr, false, false, kOfxActionDescribe},
 };
 constexpr int kCount = sizeof kVariants / sizeof kVariants[0];
 
@@ -311,7 +314,7 @@ struct Records {
   OfxPlugin plugins[sizeof...(N)] = {
       {kOfxImageEffectPluginApi, 1, kVariants[N].id, 1, 0, setHost, mainEntry<N>}...};
 };
-Records<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13> gRecords;
+Records<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14> gRecords;
 static_assert(sizeof gRecords.plugins / sizeof gRecords.plugins[0] == kCount);
 
 }  // namespace
