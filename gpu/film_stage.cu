@@ -37,13 +37,13 @@ void printStep(float* src, float* dst, const float* printInput, const RenderSett
 
 void runFilmCUDA(float* src, float* dst, RenderSettings s) {
   const bool cameraStock = s.cameraStockIndex != 0;
-  // An empty frame has nothing to develop (and the developer grid's
-  // (N + 1023) / N would divide by zero).
+  // An empty frame has nothing to develop (and the developer grid would
+  // have no block to launch).
   if (s.width <= 0 || s.height <= 0) return;
   if (!cameraStock && s.printDisplayBypass) return;
 
   const size_t pixelCount = floatCount(s.width, s.height, 1);
-  // The kernels index planes with int and the developer grid adds 1023 to N.
+  // The kernels index planes with int; keep N clear of INT_MAX.
   if (pixelCount > static_cast<size_t>(INT_MAX - 1023)) {
     throw GpuFailure("film stage: frame too large");
   }
