@@ -41,55 +41,17 @@
 #include "cuda_cpu/control.h"
 #include "gpu/pipeline.h"
 #include "gpu/render_settings.h"
+#include "bench/time_model.h"
 
 namespace {
 
 namespace control = cuda_cpu::control;
-
-// Loop steps of one thread of a launch: factor x (argument `argument`, or 1
-// when there is none), divided by the launch's threads when `perThread`,
-// rounded up.
-struct Steps {
-  double factor = 1;
-  int argument = -1;
-  bool perThread = false;
-};
-
-struct Traffic {
-  double read = 0, written = 0;  // bytes per pixel
-  Steps steps;                   // loop steps per thread
-  double inFlight = 1;           // loads each thread keeps in flight
-};
-
-// "N", "argK", "F*argK", each optionally followed by "/threads".
-bool parseSteps(const std::string& text, Steps& out) {
-  std::string rest = text;
-  const std::string perThread = "/threads";
-  if (rest.size() > perThread.size() &&
-      rest.compare(rest.size() - perThread.size(), perThread.size(), perThread) == 0) {
-    out.perThread = true;
-    rest.resize(rest.size() - perThread.size());
-  }
-  const size_t star = rest.find('*');
-  std::string term = rest;
-  if (star != std::string::npos) {
-    char* end = nullptr;
-    out.factor = std::strtod(rest.c_str(), &end);
-    if (end != rest.c_str() + star || !(out.factor > 0)) return false;
-    term = rest.substr(star + 1);
-  }
-  if (term.rfind("arg", 0) == 0) {
-    char* end = nullptr;
-    const long k = std::strtol(term.c_str() + 3, &end, 10);
-    if (term.size() == 3 || *end != '\0' || k < 0) return false;
-    out.argument = static_cast<int>(k);
-    return true;
-  }
-  if (star != std::string::npos) return false;
-  char* end = nullptr;
-  out.factor = std::strtod(term.c_str(), &end);
-  return !term.empty() && *end == '\0' && out.factor > 0;
-}
+using pvbench::kRoundTripCycles;
+using pvbench::LaunchTime;
+using pvbench::launchTime;
+using pvbench::parseSteps;
+using pvbench::ReferenceGpu;
+using pvbench::Traffic;
 
 std::map<std::string, Traffic> readTable(const char* path) {
   std::ifstream in(path);
@@ -207,20 +169,9 @@ struct Case {
   std::function<void(pv::RenderSettings&)> set;
 };
 
-// A GPU the model times a frame on.
-struct ReferenceGpu {
-  const char* name;
-  int multiProcessors;
-  double bandwidth;  // bytes per second
-  double clock;      // cycles per second (boost clock)
-};
-
 // A mid-range card and a large one (published figures).
 const ReferenceGpu kReferenceGpus[] = {{"RTX 2060", 30, 336e9, 1.68e9},
                                        {"RTX 3090", 82, 936e9, 1.695e9}};
-
-// One dependent load from device memory, issue to use, in GPU cycles.
-constexpr double kRoundTripCycles = 1000;
 
 struct Measure {
   size_t launches = 0, rejected = 0, copies = 0, sums = 0;
@@ -231,25 +182,6 @@ struct Measure {
   std::set<std::string> unknown;     // kernels without a row
   std::set<std::string> unreadable;  // kernels whose steps name an argument they lack
 };
-
-// The steps one thread of a launch takes, from its arguments and shape;
-// -1 when an argument the table names is missing or not a number.
-double threadSteps(const Steps& steps, const control::Event& e) {
-  double n = steps.factor;
-  if (steps.argument >= 0) {
-    if (steps.argument >= static_cast<int>(e.arguments.size())) return -1;
-    char* end = nullptr;
-    const double value = std::strtod(e.arguments[steps.argument].c_str(), &end);
-    if (*end != '\0') return -1;
-    n *= value;
-  }
-  if (steps.perThread) {
-    const double threads =
-        double(e.grid.x) * e.grid.y * e.grid.z * e.block.x * e.block.y * e.block.z;
-    n = std::ceil(n / threads);
-  }
-  return n;
-}
 
 Measure measure(const std::vector<control::Event>& log, const std::map<std::string, Traffic>& table,
                 double pixels, const ReferenceGpu& gpu) {
@@ -269,17 +201,14 @@ Measure measure(const std::vector<control::Event>& log, const std::map<std::stri
           m.unknown.insert(e.name);
           break;
         }
-        const double bytes = (it->second.read + it->second.written) * pixels;
-        m.traffic += bytes;
-        const double steps = threadSteps(it->second.steps, e);
-        if (steps < 0) {
+        m.traffic += (it->second.read + it->second.written) * pixels;
+        const LaunchTime t = launchTime(it->second, e, pixels, gpu);
+        if (t.seconds < 0) {
           m.unreadable.insert(e.name);
           break;
         }
-        const double chain = std::ceil(steps / it->second.inFlight) * kRoundTripCycles / gpu.clock;
-        const double transfer = bytes / gpu.bandwidth;
-        m.seconds += std::max(chain, transfer);
-        if (chain > transfer) m.latencySeconds += chain;
+        m.seconds += t.seconds;
+        if (t.chainBound) m.latencySeconds += t.seconds;
         break;
       }
       case control::Event::Malloc:
